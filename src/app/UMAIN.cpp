@@ -1,0 +1,87 @@
+#include "app/UMAIN.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "platform/os/Clock.h"
+
+TFMAIN* FMAIN = nullptr;
+
+TFMAIN::TFMAIN(QWidget* parent)
+    : QMainWindow(parent)
+    , m_clock(&Clock::system())
+{
+    setObjectName(QStringLiteral("FMAIN"));
+    setWindowTitle(QStringLiteral("Meltora"));
+    resize(1450, 950);
+
+    auto* central = new QWidget(this);
+    auto* body = new QHBoxLayout(central);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+
+    cxPageControl1 = new QStackedWidget(central);
+    cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
+    const auto addPage = [this](const char* name) {
+        auto* page = new QWidget(cxPageControl1);
+        page->setObjectName(QString::fromLatin1(name));
+        cxPageControl1->addWidget(page);
+        return page;
+    };
+    tabIhaleListe = addPage("tabIhaleListe");
+    tabAyarlarFiltre = addPage("tabAyarlarFiltre");
+    tabHakkinda = addPage("tabHakkinda");
+    tabBroser = addPage("tabBroser");
+    tabDownloadList = addPage("tabDownloadList");
+    tabIhaleSorgula = addPage("tabIhaleSorgula");
+
+    buildShell(body);
+    body->addWidget(cxPageControl1, 1);
+    setCentralWidget(central);
+
+    dxStatusBar1 = new QStatusBar(this);
+    dxStatusBar1->setObjectName(QStringLiteral("dxStatusBar1"));
+    dxStatusBar1->setSizeGripEnabled(false);
+    dxStatusBar1Panel0 = new QLabel(dxStatusBar1);
+    dxStatusBar1->addWidget(dxStatusBar1Panel0, 1);
+    setStatusBar(dxStatusBar1);
+
+    buildSearchPage();
+    buildSettingsPage();
+    buildAboutPage();
+    buildResultPage();
+    buildBrowserPage();
+    buildDownloadPage();
+
+    FormCreate();
+}
+
+TFMAIN::~TFMAIN() = default;
+
+void TFMAIN::setClock(const Clock* clock)
+{
+    m_clock = clock ? clock : &Clock::system();
+}
+
+void TFMAIN::FormCreate()
+{
+    cxPageControl1->setCurrentIndex(0);
+}
+
+void TFMAIN::FormShow()
+{
+}
+
+void TFMAIN::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The show event of the Parts runs once per process; later returns from the tray do not repeat it.
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        FormShow();
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <atomic>
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include "common/Types.h"
+
+class QStackedWidget;
+class QStatusBar;
+class QLabel;
+class QHBoxLayout;
+class QVBoxLayout;
+class Clock;
+
+/**
+ * The main window. Its members keep the names of the components they stand for; the methods are
+ * spread over UMAIN*.cpp by concern (each section below names its file).
+ */
+class TFMAIN final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFMAIN(QWidget* parent = nullptr);
+    ~TFMAIN() override;
+
+    /** The clock that every use of "now" in the window goes through; tests set their own. */
+    const Clock& clock() const { return *m_clock; }
+    void setClock(const Clock* clock);
+
+    // ---- Start-up (UMAIN.cpp) -------------------------------------------------------------
+    void FormCreate();
+    void FormShow();
+
+    // ---- Message dialog (UMAINMessage.cpp) -------------------------------------------------
+
+    // ---- Version string and link opener (UMAINVersion.cpp) ----------------------------------
+
+    // ---- Shell: navigation, tray, close handling, modal shading, about page (UMAINShell.cpp) --
+
+    // ---- Tender search and tender list (UMAINSearch.cpp) -----------------------------------
+
+    // ---- Settings page (UMAINSettings.cpp) --------------------------------------------------
+
+    // ---- Favourites and new-tender alert (UMAINFavourites.cpp) ------------------------------
+
+    // ---- Tender detail (UMAINDetail.cpp) ----------------------------------------------------
+
+    // ---- Tender result query (UMAINResult.cpp) -----------------------------------------------
+
+    // ---- Browser page, site lookup and downloads (browser/UMAINBrowser.cpp) ----------------
+
+    // ---- Fields -----------------------------------------------------------------------------
+    std::atomic<bool> isDone{false};
+    bool FCanClose = false;
+    bool FClosing = false;
+    QString FavPath;
+    QStringList FavList;
+    TUpdateInfo UpdateInfo;
+
+    // ---- Components -------------------------------------------------------------------------
+    QStackedWidget* cxPageControl1 = nullptr;
+    QWidget* tabIhaleListe = nullptr;    // 0
+    QWidget* tabAyarlarFiltre = nullptr; // 1
+    QWidget* tabHakkinda = nullptr;      // 2
+    QWidget* tabBroser = nullptr;        // 3
+    QWidget* tabDownloadList = nullptr;  // 4
+    QWidget* tabIhaleSorgula = nullptr;  // 5
+    QStatusBar* dxStatusBar1 = nullptr;
+    QLabel* dxStatusBar1Panel0 = nullptr;
+    QLabel* lbVersion = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Each concern lays out its own part of the window; the constructor calls them in this order.
+    void buildShell(QHBoxLayout* body);
+    void buildSearchPage();
+    void buildSettingsPage();
+    void buildAboutPage();
+    void buildResultPage();
+    void buildBrowserPage();
+    void buildDownloadPage();
+
+    const Clock* m_clock;
+    bool m_shown = false;
+
+    // ---- Private state of the sections (keep each in its section's block) -------------------
+    // shell
+
+    // search
+
+    // settings
+
+    // favourites
+
+    // detail
+
+    // result
+
+    // browser
+};
+
+extern TFMAIN* FMAIN;

@@ -1,0 +1,5 @@
+#include "app/UMAIN.h"
+
+void TFMAIN::buildSettingsPage()
+{
+}

@@ -1,0 +1,9 @@
+#include "app/UMAIN.h"
+
+void TFMAIN::buildBrowserPage()
+{
+}
+
+void TFMAIN::buildDownloadPage()
+{
+}

@@ -1,0 +1,38 @@
+#include "app/AppWindows.h"
+#include "app/UMAIN.h"
+#include "app/USPLASH.h"
+#include "browser/CefStart.h"
+#include "platform/engine/CefApplication.h"
+#include "platform/ui/MeltoraApplication.h"
+
+namespace
+{
+    int ProgramMain(int argc, char** argv)
+    {
+        CreateGlobalCEFApp();
+        int exitCode = 0;
+        if (GlobalCEFApp->StartMainProcess(argc, argv)) {
+            MeltoraApplication app(argc, argv);
+            MeltoraApplication::setApplicationName(QStringLiteral("Meltora"));
+            MeltoraApplication::setOrganizationName(QStringLiteral("Norvane"));
+            {
+                AppWindows windows;
+                TFSPLASH splash;
+                splash.Execute();
+                FMAIN->showMaximized();
+                exitCode = MeltoraApplication::exec();
+            }
+            // The browser's pages go with the windows above, before the engine's object and the application.
+            DestroyGlobalCEFApp();
+            return exitCode;
+        }
+        exitCode = GlobalCEFApp->exitCode();
+        DestroyGlobalCEFApp();
+        return exitCode;
+    }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return ProgramMain(argc, argv);
+}

@@ -1,0 +1,40 @@
+#include "TestSupport.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace TestSupport
+{
+    void onNextModal(std::function<void(QWidget*)> step, int timeoutMs)
+    {
+        auto* timer = new QTimer(qApp);
+        auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
+        auto before = std::make_shared<QWidget*>(QApplication::activeModalWidget());
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step), deadline, before] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != *before && modal->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                step(modal);
+            } else if (deadline->hasExpired()) {
+                timer->stop();
+                timer->deleteLater();
+            }
+        });
+        timer->start(20);
+    }
+
+    bool waitFor(const std::function<bool()>& done, int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!done() && !deadline.hasExpired()) {
+            QTest::qWait(10);
+        }
+        return done();
+    }
+} // namespace TestSupport
