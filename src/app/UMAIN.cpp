@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/os/Clock.h"
+#include "platform/ui/ModalShade.h"
 
 TFMAIN* FMAIN = nullptr;
 
@@ -50,7 +51,11 @@ TFMAIN::TFMAIN(QWidget* parent)
     dxStatusBar1->addWidget(dxStatusBar1Panel0, 1);
     setStatusBar(dxStatusBar1);
 
+    ADOMAN = new ModalShade(this);
+
     buildSearchPage();
+    buildFavourites();
+    buildDetail();
     buildSettingsPage();
     buildAboutPage();
     buildResultPage();
@@ -72,9 +77,7 @@ void TFMAIN::FormCreate()
     cxPageControl1->setCurrentIndex(0);
 }
 
-void TFMAIN::FormShow()
-{
-}
+void TFMAIN::FormShow() {}
 
 void TFMAIN::showEvent(QShowEvent* event)
 {

@@ -13,6 +13,8 @@ class QLabel;
 class QHBoxLayout;
 class QVBoxLayout;
 class Clock;
+class ModalShade;
+class TChromium;
 
 /**
  * The main window. Its members keep the names of the components they stand for; the methods are
@@ -51,6 +53,8 @@ public:
     // ---- Tender result query (UMAINResult.cpp) -----------------------------------------------
 
     // ---- Browser page, site lookup and downloads (browser/UMAINBrowser.cpp) ----------------
+    /** Starts the browser's side of the close handshake; false when there is no browser to close. */
+    bool BrowserCloseStart();
 
     // ---- Fields -----------------------------------------------------------------------------
     std::atomic<bool> isDone{false};
@@ -62,15 +66,17 @@ public:
 
     // ---- Components -------------------------------------------------------------------------
     QStackedWidget* cxPageControl1 = nullptr;
-    QWidget* tabIhaleListe = nullptr;    // 0
+    QWidget* tabIhaleListe = nullptr; // 0
     QWidget* tabAyarlarFiltre = nullptr; // 1
-    QWidget* tabHakkinda = nullptr;      // 2
-    QWidget* tabBroser = nullptr;        // 3
-    QWidget* tabDownloadList = nullptr;  // 4
-    QWidget* tabIhaleSorgula = nullptr;  // 5
+    QWidget* tabHakkinda = nullptr; // 2
+    QWidget* tabBroser = nullptr; // 3
+    QWidget* tabDownloadList = nullptr; // 4
+    QWidget* tabIhaleSorgula = nullptr; // 5
     QStatusBar* dxStatusBar1 = nullptr;
     QLabel* dxStatusBar1Panel0 = nullptr;
     QLabel* lbVersion = nullptr;
+    ModalShade* ADOMAN = nullptr;
+    TChromium* Chromium1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,6 +85,8 @@ private:
     // Each concern lays out its own part of the window; the constructor calls them in this order.
     void buildShell(QHBoxLayout* body);
     void buildSearchPage();
+    void buildFavourites();
+    void buildDetail();
     void buildSettingsPage();
     void buildAboutPage();
     void buildResultPage();

@@ -1,5 +1,3 @@
 #include "app/UMAIN.h"
 
-void TFMAIN::buildResultPage()
-{
-}
+void TFMAIN::buildResultPage() {}

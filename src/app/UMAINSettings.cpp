@@ -1,5 +1,3 @@
 #include "app/UMAIN.h"
 
-void TFMAIN::buildSettingsPage()
-{
-}
+void TFMAIN::buildSettingsPage() {}

@@ -1,12 +1,10 @@
-#include "app/UMAIN.h"
-
 #include <QHBoxLayout>
+
+#include "app/UMAIN.h"
 
 void TFMAIN::buildShell(QHBoxLayout* body)
 {
     Q_UNUSED(body);
 }
 
-void TFMAIN::buildAboutPage()
-{
-}
+void TFMAIN::buildAboutPage() {}

@@ -1,9 +1,10 @@
 #include "app/UMAIN.h"
 
-void TFMAIN::buildBrowserPage()
-{
-}
+void TFMAIN::buildBrowserPage() {}
 
-void TFMAIN::buildDownloadPage()
+void TFMAIN::buildDownloadPage() {}
+
+bool TFMAIN::BrowserCloseStart()
 {
+    return false;
 }

@@ -1,0 +1,3 @@
+#include "app/UMAIN.h"
+
+void TFMAIN::buildDetail() {}
