@@ -15,6 +15,10 @@ class QVBoxLayout;
 class Clock;
 class ModalShade;
 class TChromium;
+class MemTable;
+class DataGrid;
+class QMenu;
+class QAction;
 
 /**
  * The main window. Its members keep the names of the components they stand for; the methods are
@@ -43,18 +47,29 @@ public:
     // ---- Shell: navigation, tray, close handling, modal shading, about page (UMAINShell.cpp) --
 
     // ---- Tender search and tender list (UMAINSearch.cpp) -----------------------------------
+    /** The splash's first search, with the splash's own completion and error handlers. */
+    void SplashFirstSearch();
+    void GetTumListe();
+    void nbihaleListeClick();
 
     // ---- Settings page (UMAINSettings.cpp) --------------------------------------------------
 
     // ---- Favourites and new-tender alert (UMAINFavourites.cpp) ------------------------------
+    bool CheckNewRec();
+    void btFavEkleClick();
 
     // ---- Tender detail (UMAINDetail.cpp) ----------------------------------------------------
+    void btDetayGosterClick();
 
     // ---- Tender result query (UMAINResult.cpp) -----------------------------------------------
+    void btIhaleSonucGosterClick();
+    void nbSonucSorgulaClick();
 
     // ---- Browser page, site lookup and downloads (browser/UMAINBrowser.cpp) ----------------
     /** Starts the browser's side of the close handshake; false when there is no browser to close. */
     bool BrowserCloseStart();
+    void btTarayicidaAcClick();
+    void nbIndirmePaneliClick();
 
     // ---- Fields -----------------------------------------------------------------------------
     std::atomic<bool> isDone{false};
@@ -76,6 +91,16 @@ public:
     QLabel* dxStatusBar1Panel0 = nullptr;
     QLabel* lbVersion = nullptr;
     ModalShade* ADOMAN = nullptr;
+    // the tender list (search section builds them; others connect to them)
+    MemTable* VTIHALE = nullptr;
+    DataGrid* cxGrid1DBTableView1 = nullptr;
+    QMenu* ppIhale = nullptr;
+    QAction* btFavEkle = nullptr;
+    QAction* btDetayGoster = nullptr;
+    QAction* btIhaleSonucGoster = nullptr;
+    QAction* btTarayicidaAc = nullptr;
+    QAction* btAktar = nullptr;
+    // the browser (browser section)
     TChromium* Chromium1 = nullptr;
 
 protected:

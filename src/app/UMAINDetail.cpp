@@ -1,3 +1,5 @@
 #include "app/UMAIN.h"
 
 void TFMAIN::buildDetail() {}
+
+void TFMAIN::btDetayGosterClick() {}

@@ -1,3 +1,10 @@
 #include "app/UMAIN.h"
 
 void TFMAIN::buildFavourites() {}
+
+bool TFMAIN::CheckNewRec()
+{
+    return false;
+}
+
+void TFMAIN::btFavEkleClick() {}

@@ -1,3 +1,7 @@
 #include "app/UMAIN.h"
 
 void TFMAIN::buildResultPage() {}
+
+void TFMAIN::btIhaleSonucGosterClick() {}
+
+void TFMAIN::nbSonucSorgulaClick() {}

@@ -8,3 +8,7 @@ bool TFMAIN::BrowserCloseStart()
 {
     return false;
 }
+
+void TFMAIN::btTarayicidaAcClick() {}
+
+void TFMAIN::nbIndirmePaneliClick() {}
