@@ -44,6 +44,25 @@ public:
     // ---- Message dialog (UMAINMessage.cpp) -------------------------------------------------
 
     // ---- Version string and link opener (UMAINVersion.cpp) ----------------------------------
+    /** The running program's file version, compiled in. */
+    void GetBuildInfo(quint16& major, quint16& minor, quint16& release, quint16& build);
+    /** The file version as "major.minor.release.build". */
+    QString GetBuildInfoAsString();
+    /**
+     * Finds the default web browser through the desktop's association for web pages (probe file
+     * "htmpl.htm" in the temporary folder, removed again). On failure shows the plain message box
+     * "Can't determine the executable." and answers an empty record.
+     */
+    TBrowserInformation GetDefaultBrowser();
+    /** The folder's canonical absolute form; the text as given when it names no folder. */
+    static QString NormalizeFolderPath(const QString& folder);
+    /**
+     * Opens `ALink` in the default browser: the probe runs first, whatever `ALink` holds; a blank
+     * address then stops; only an http or https address is handed over, as it came in.
+     */
+    void OpenLink(const QString& ALink);
+    /** The about and privacy links' own launch: the probe, then an http or https address only. */
+    void OpenInDefaultBrowser(const QString& address);
 
     // ---- Shell: navigation, tray, close handling, modal shading, about page (UMAINShell.cpp) --
 
