@@ -1,14 +1,22 @@
+#include <limits>
+
 #include <QLocale>
 #include <QTest>
 
 #include "browser/DownloadList.h"
 #include "platform/engine/TChromium.h"
 
+Q_DECLARE_METATYPE(TCefDownloadItem)
+
 using namespace DownloadList;
 
 namespace
 {
-    TCefDownloadItem item(const QString& path, const char* state, int percent = -1, qint64 received = 0, qint64 speed = 0)
+    TCefDownloadItem item(const QString& path,
+                          const char* state,
+                          int percent = -1,
+                          qint64 received = 0,
+                          qint64 speed = 0)
     {
         TCefDownloadItem i;
         i.IsValid = true;
@@ -38,20 +46,22 @@ private slots:
         const qint64 k = 1024;
         for (const char* locale : {"tr_TR", "en_US"}) {
             const bool comma = qstrcmp(locale, "tr_TR") == 0;
-            const auto row = [locale](const char* name) { return QTest::addRow("%s %s", locale, name); };
-            row("zero") << locale << qint64(0) << QStringLiteral("0 Bytes");
-            row("1023") << locale << qint64(1023) << QStringLiteral("1023 Bytes");
-            row("1024 stays in bytes") << locale << k << QStringLiteral("1024 Bytes");
-            row("1025") << locale << k + 1 << QStringLiteral("1 KB");
-            row("1536") << locale << qint64(1536) << (comma ? QStringLiteral("1,5 KB") : QStringLiteral("1.5 KB"));
-            row("two decimals rounded") << locale << qint64(1234567)
+            const auto row = [locale](const char* name) -> QTestData& {
+                return QTest::addRow("%s %s", locale, name) << QString::fromLatin1(locale);
+            };
+            row("zero") << qint64(0) << QStringLiteral("0 Bytes");
+            row("1023") << qint64(1023) << QStringLiteral("1023 Bytes");
+            row("1024 stays in bytes") << k << QStringLiteral("1024 Bytes");
+            row("1025") << k + 1 << QStringLiteral("1 KB");
+            row("1536") << qint64(1536) << (comma ? QStringLiteral("1,5 KB") : QStringLiteral("1.5 KB"));
+            row("two decimals rounded") << qint64(1234567)
                                         << (comma ? QStringLiteral("1,18 MB") : QStringLiteral("1.18 MB"));
-            row("no grouping") << locale << qint64(1023 * k + 1023)
+            row("no grouping") << qint64(1023 * k + 1023)
                                << (comma ? QStringLiteral("1024 KB") : QStringLiteral("1024 KB"));
-            row("1 MiB stays in KB") << locale << k * k << QStringLiteral("1024 KB");
-            row("one byte more") << locale << k * k + 1 << QStringLiteral("1 MB");
-            row("largest count") << locale << std::numeric_limits<qint64>::max() << QStringLiteral("8 EB");
-            row("negative") << locale << qint64(-5) << QStringLiteral("-5 Bytes");
+            row("1 MiB stays in KB") << k * k << QStringLiteral("1024 KB");
+            row("one byte more") << k * k + 1 << QStringLiteral("1 MB");
+            row("largest count") << std::numeric_limits<qint64>::max() << QStringLiteral("8 EB");
+            row("negative") << qint64(-5) << QStringLiteral("-5 Bytes");
         }
     }
 
@@ -101,10 +111,18 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("folder and name") << "/tmp/meltora-0" << "ilan.pdf" << "/tmp/meltora-0/ilan.pdf";
-        QTest::newRow("delimiter kept") << "/tmp/meltora-0/" << "ilan.pdf" << "/tmp/meltora-0/ilan.pdf";
-        QTest::newRow("no suggestion") << "/tmp/meltora-0" << "" << "/tmp/meltora-0/IndirilenDosya";
-        QTest::newRow("no folder") << "" << "ilan.pdf" << "ilan.pdf";
+        QTest::newRow("folder and name") << "/tmp/meltora-0"
+                                         << "ilan.pdf"
+                                         << "/tmp/meltora-0/ilan.pdf";
+        QTest::newRow("delimiter kept") << "/tmp/meltora-0/"
+                                        << "ilan.pdf"
+                                        << "/tmp/meltora-0/ilan.pdf";
+        QTest::newRow("no suggestion") << "/tmp/meltora-0"
+                                       << ""
+                                       << "/tmp/meltora-0/IndirilenDosya";
+        QTest::newRow("no folder") << ""
+                                   << "ilan.pdf"
+                                   << "ilan.pdf";
     }
 
     void targets()
@@ -123,8 +141,9 @@ private slots:
         QCOMPARE(list.findOrAdd(QStringLiteral("/home/u/Belgeler/rapor.PDF")), 0); // other folder, other case
         QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/a/R&apor.pdf")), 0); // a single "&" is a marker
         QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/a/A&&B.pdf")), 1);
-        QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/b/a&b.pdf")), 1); // "&&" stands for "&"
+        QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/b/a&&b.pdf")), 1); // "&&" stands for "&"
         QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/b/AB.pdf")), 2);
+        QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/b/a&b.pdf")), 2);
         QCOMPARE(list.findOrAdd(QStringLiteral("C:ilan.pdf")), 3);
         QCOMPARE(list.findOrAdd(QString()), 4);
         QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/")), 4); // an empty name matches the empty caption

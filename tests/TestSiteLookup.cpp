@@ -15,13 +15,27 @@ private slots:
         QTest::addColumn<QString>("ikn");
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("serial");
-        QTest::newRow("well formed") << "2020/123456" << "2020" << "123456";
-        QTest::newRow("blanks and controls around") << " \t2020/123456\r\n" << "2020" << "123456";
-        QTest::newRow("blanks inside the parts") << "202 / 12345 " << "202" << "12345";
-        QTest::newRow("serial cut to ten") << "2020/123456789012" << "2020" << "1234567890";
-        QTest::newRow("slash elsewhere") << "20/20123456" << "20/2" << "123456";
-        QTest::newRow("short") << "2020" << "2020" << "";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("well formed") << "2020/123456"
+                                     << "2020"
+                                     << "123456";
+        QTest::newRow("blanks and controls around") << " \t2020/123456\r\n"
+                                                    << "2020"
+                                                    << "123456";
+        QTest::newRow("blanks inside the parts") << "202 / 12345 "
+                                                 << "202"
+                                                 << "12345";
+        QTest::newRow("serial cut to ten") << "2020/123456789012"
+                                           << "2020"
+                                           << "1234567890";
+        QTest::newRow("slash elsewhere") << "20/20123456"
+                                         << "20/2"
+                                         << "123456";
+        QTest::newRow("short") << "2020"
+                               << "2020"
+                               << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
 
     void splitsByPosition()
@@ -50,8 +64,7 @@ private slots:
                                 "edt.innerText = \"123456\";\r\n"
                                 "edt.dispatchEvent(event);"));
         QCOMPARE(searchScript(),
-                 QStringLiteral(
-                     "var btn = document.querySelector('button.btn.btn-primary.btn-block'); btn.click();"));
+                 QStringLiteral("var btn = document.querySelector('button.btn.btn-primary.btn-block'); btn.click();"));
     }
 
     // The literal read back by a script engine gives the text itself, whatever it holds.
@@ -80,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSiteLookup)
+QTEST_GUILESS_MAIN(TestSiteLookup)
 #include "TestSiteLookup.moc"

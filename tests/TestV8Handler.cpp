@@ -52,9 +52,9 @@ private slots:
         const QString before = QStringLiteral("önce");
         QTest::newRow("one string") << TCefv8ValueArray{TCefv8Value::NewString(QStringLiteral("İhale"))}
                                     << QStringLiteral("İhale");
-        QTest::newRow("two strings: the first")
-            << TCefv8ValueArray{TCefv8Value::NewString(QStringLiteral("a")), TCefv8Value::NewString(QStringLiteral("b"))}
-            << QStringLiteral("a");
+        QTest::newRow("two strings: the first") << TCefv8ValueArray{TCefv8Value::NewString(QStringLiteral("a")),
+                                                                    TCefv8Value::NewString(QStringLiteral("b"))}
+                                                << QStringLiteral("a");
         QTest::newRow("empty string") << TCefv8ValueArray{TCefv8Value::NewString(QString())} << QString();
         QTest::newRow("no argument: unchanged") << TCefv8ValueArray{} << before;
         QTest::newRow("a number: unchanged") << TCefv8ValueArray{TCefv8Value::NewDouble(42)} << before;
@@ -119,11 +119,8 @@ private slots:
 
         ICefv8Value retval;
         QString exception;
-        QVERIFY(first.first().handler->HandleCall(QStringLiteral("SetMyParam"),
-                                                  nullptr,
-                                                  {TCefv8Value::NewString(QStringLiteral("bir"))},
-                                                  retval,
-                                                  exception));
+        QVERIFY(first.first().handler->HandleCall(
+            QStringLiteral("SetMyParam"), nullptr, {TCefv8Value::NewString(QStringLiteral("bir"))}, retval, exception));
         QVERIFY(second.first().handler->HandleCall(QStringLiteral("GetMyParam"), nullptr, {}, retval, exception));
         QCOMPARE(retval->GetStringValue(), QString());
 

@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "app/ServiceAddresses.h"
 #include "browser/DownloadList.h"
 #include "common/Types.h"
+#include "platform/engine/CefWindowParent.h"
 #include "platform/engine/TChromium.h"
 
 class QStackedWidget;
@@ -28,7 +30,6 @@ class QLineEdit;
 class QProgressBar;
 class QListWidget;
 class QEventLoop;
-class TCEFWindowParent;
 
 /**
  * The main window. Its members keep the names of the components they stand for; the methods are
@@ -97,7 +98,9 @@ public:
                                  const QString& suggestedName,
                                  ICefBeforeDownloadCallback& callback,
                                  bool& handled);
-    void Chromium1DownloadUpdated(ICefBrowser browser, const TCefDownloadItem& item, ICefDownloadItemCallback& callback);
+    void Chromium1DownloadUpdated(ICefBrowser browser,
+                                  const TCefDownloadItem& item,
+                                  ICefDownloadItemCallback& callback);
     /** The download list's entry (its index) for the path's file name, made on first use. */
     int FindOrAddDownloadItem(const QString& fullPath);
     const DownloadList::Entries& downloadEntries() const { return m_downloads; }
@@ -114,6 +117,8 @@ public:
     QString FavPath;
     QStringList FavList;
     TUpdateInfo UpdateInfo;
+    /** The services' addresses, from "Meltora.ini"; every request and link takes its address here. */
+    ServiceAddresses Sunucular;
 
     // ---- Components -------------------------------------------------------------------------
     QStackedWidget* cxPageControl1 = nullptr;
@@ -186,6 +191,7 @@ private:
     // browser
     bool waitForPageLoaded();
     void selectDownloadNavigationItem();
+    QString currentTenderIkn() const;
     void showDownloadEntry(int index);
     DownloadList::Entries m_downloads;
     QPointer<QEventLoop> m_lookupWait;

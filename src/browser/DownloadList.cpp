@@ -51,7 +51,7 @@ namespace DownloadList
                 return item.FullPath + QStringLiteral(" : %") + QString::number(item.PercentComplete);
             }
             return item.FullPath + QStringLiteral(" : ") + FormatByteSize(item.ReceivedBytes) + QStringLiteral(" (")
-                + QString::number(item.CurrentSpeed) + QLatin1Char(')');
+                   + QString::number(item.CurrentSpeed) + QLatin1Char(')');
         }
         return std::nullopt;
     }

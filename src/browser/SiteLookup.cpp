@@ -73,7 +73,6 @@ namespace SiteLookup
 
     QString searchScript()
     {
-        return QStringLiteral(
-            "var btn = document.querySelector('button.btn.btn-primary.btn-block'); btn.click();");
+        return QStringLiteral("var btn = document.querySelector('button.btn.btn-primary.btn-block'); btn.click();");
     }
 } // namespace SiteLookup

@@ -122,11 +122,10 @@ void TFMAIN::buildBrowserPage()
                                          bool& handled) {
         Chromium1BeforeDownload(b, item, suggestedName, callback, handled);
     };
-    Chromium1->OnDownloadUpdated = [this](ICefBrowser b,
-                                          const TCefDownloadItem& item,
-                                          ICefDownloadItemCallback& callback) {
-        Chromium1DownloadUpdated(b, item, callback);
-    };
+    Chromium1->OnDownloadUpdated =
+        [this](ICefBrowser b, const TCefDownloadItem& item, ICefDownloadItemCallback& callback) {
+            Chromium1DownloadUpdated(b, item, callback);
+        };
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -193,7 +192,8 @@ void TFMAIN::Chromium1BeforeClose(ICefBrowser browser)
 {
     Q_UNUSED(browser);
     FCanClose = true;
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 bool TFMAIN::BrowserCloseStart()
@@ -243,7 +243,7 @@ void TFMAIN::btTarayicidaAcClick()
     if (!Chromium1->Initialized()) {
         return;
     }
-    runSiteLookup(VTIHALE ? VTIHALE->fieldText(QStringLiteral("IKN")) : QString());
+    runSiteLookup(currentTenderIkn());
 }
 
 void TFMAIN::runSiteLookup(const QString& ikn)
@@ -363,3 +363,8 @@ void TFMAIN::showDownloadEntry(int index)
 }
 
 void TFMAIN::selectDownloadNavigationItem() {}
+
+QString TFMAIN::currentTenderIkn() const
+{
+    return {};
+}

@@ -66,10 +66,10 @@ document.getElementById('ara').addEventListener('click', function () {
 )html";
 
     // A 1x1 transparent GIF.
-    const unsigned char Pixel[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00,
-                                   0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c,
-                                   0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00,
-                                   0x3b};
+    const unsigned char Pixel[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                   0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04,
+                                   0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                   0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
     std::string documentBytes(std::size_t offset, std::size_t length)
     {
@@ -119,18 +119,16 @@ void addFakeSiteRoutes(httplib::Server& server)
     });
     server.Get("/EKAP/Ortak/Dokuman/sartname.zip", [](const httplib::Request&, httplib::Response& res) {
         asAttachment(res, "sartname.zip");
-        res.set_chunked_content_provider("application/octet-stream",
-                                         [](std::size_t offset, httplib::DataSink& sink) {
-                                             if (offset >= std::size_t(FakeSiteDocumentSize)) {
-                                                 sink.done();
-                                                 return true;
-                                             }
-                                             std::this_thread::sleep_for(ChunkPause);
-                                             const std::size_t n
-                                                 = std::min(ChunkSize, std::size_t(FakeSiteDocumentSize) - offset);
-                                             const std::string bytes = documentBytes(offset, n);
-                                             return sink.write(bytes.data(), bytes.size());
-                                         });
+        res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= std::size_t(FakeSiteDocumentSize)) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(ChunkPause);
+            const std::size_t n = std::min(ChunkSize, std::size_t(FakeSiteDocumentSize) - offset);
+            const std::string bytes = documentBytes(offset, n);
+            return sink.write(bytes.data(), bytes.size());
+        });
     });
     server.Get("/EKAP/Ortak/Dokuman/kesik.pdf", [](const httplib::Request&, httplib::Response& res) {
         asAttachment(res, "kesik.pdf");

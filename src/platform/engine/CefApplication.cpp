@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+
 #include <unistd.h>
 
 #include <QApplication>
@@ -47,7 +48,8 @@ namespace
             return;
         }
         const bool canShowWindow = QCoreApplication::instance() || qEnvironmentVariableIsSet("DISPLAY")
-            || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+                                   || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+                                   || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
         if (!canShowWindow) {
             std::fprintf(stderr, "%s\n", reason.toLocal8Bit().constData());
             return;

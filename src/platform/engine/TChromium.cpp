@@ -116,7 +116,7 @@ namespace
         item.ReceivedBytes = request->receivedBytes();
         item.TotalBytes = request->totalBytes();
         item.PercentComplete = item.TotalBytes > 0 ? int(item.ReceivedBytes * 100 / item.TotalBytes)
-            : item.IsComplete                      ? 100
+                               : item.IsComplete   ? 100
                                                    : -1;
         const qint64 elapsedMs = started.isValid() ? started.elapsed() : 0;
         item.CurrentSpeed = elapsedMs > 0 ? item.ReceivedBytes * 1000 / elapsedMs : 0;
