@@ -3,10 +3,14 @@
 #include <atomic>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include "app/ServiceAddresses.h"
+#include "browser/DownloadList.h"
 #include "common/Types.h"
+#include "platform/engine/CefWindowParent.h"
+#include "platform/engine/TChromium.h"
 
 class QStackedWidget;
 class QStatusBar;
@@ -20,6 +24,12 @@ class MemTable;
 class DataGrid;
 class QMenu;
 class QAction;
+class QTimer;
+class QToolBar;
+class QLineEdit;
+class QProgressBar;
+class QListWidget;
+class QEventLoop;
 
 /**
  * The main window. Its members keep the names of the components they stand for; the methods are
@@ -90,6 +100,34 @@ public:
     bool BrowserCloseStart();
     void btTarayicidaAcClick();
     void nbIndirmePaneliClick();
+    /** The lookup's steps from the split on: wait for the page, fill the site's form, press search. */
+    void runSiteLookup(const QString& ikn);
+    /** The start page: the site's host (a setting) + the tender-search page's path. */
+    QString startPageAddress() const;
+    void Timer1Timer();
+    void WMBrowserCreated();
+    void WMBrowserDestroy();
+    void Chromium1AfterCreated(ICefBrowser browser);
+    void Chromium1LoadStart(ICefBrowser browser);
+    void Chromium1LoadingStateChange(ICefBrowser browser, bool isLoading, bool canGoBack, bool canGoForward);
+    void Chromium1Close(ICefBrowser browser, TCefCloseBrowserAction& action);
+    void Chromium1BeforeClose(ICefBrowser browser);
+    void Chromium1BeforeDownload(ICefBrowser browser,
+                                 const TCefDownloadItem& item,
+                                 const QString& suggestedName,
+                                 ICefBeforeDownloadCallback& callback,
+                                 bool& handled);
+    void Chromium1DownloadUpdated(ICefBrowser browser,
+                                  const TCefDownloadItem& item,
+                                  ICefDownloadItemCallback& callback);
+    /** The download list's entry (its index) for the path's file name, made on first use. */
+    int FindOrAddDownloadItem(const QString& fullPath);
+    const DownloadList::Entries& downloadEntries() const { return m_downloads; }
+    void btBBGeriClick();
+    void btBBIleriClick();
+    void btBBYenileClick();
+    void btBBAnasayfaClick();
+    void FormResize();
 
     // ---- Fields -----------------------------------------------------------------------------
     std::atomic<bool> isDone{false};
@@ -124,6 +162,19 @@ public:
     QAction* btAktar = nullptr;
     // the browser (browser section)
     TChromium* Chromium1 = nullptr;
+    QPointer<TCEFWindowParent> CEFWindowParent1;
+    QTimer* Timer1 = nullptr;
+    QToolBar* barBROWSER = nullptr;
+    QAction* btBBGeri = nullptr;
+    QAction* btBBIleri = nullptr;
+    QAction* btBBYenile = nullptr;
+    QAction* btBBAnasayfa = nullptr;
+    QLineEdit* edURL = nullptr;
+    QStatusBar* sbar = nullptr;
+    QLabel* sbarTextPanel = nullptr;
+    QProgressBar* barWB = nullptr;
+    QLabel* indirmeGrup = nullptr;
+    QListWidget* dxRibbonBackstageViewGalleryControl1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -157,6 +208,13 @@ private:
     // result
 
     // browser
+    bool waitForPageLoaded();
+    void selectDownloadNavigationItem();
+    QString currentTenderIkn() const;
+    void showDownloadEntry(int index);
+    DownloadList::Entries m_downloads;
+    QPointer<QEventLoop> m_lookupWait;
+    int m_lookupGeneration = 0;
 };
 
 extern TFMAIN* FMAIN;
