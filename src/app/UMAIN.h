@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "app/ServiceAddresses.h"
 #include "common/Types.h"
 
 class QStackedWidget;
@@ -109,6 +110,8 @@ public:
     QString FavPath;
     QStringList FavList;
     TUpdateInfo UpdateInfo;
+    /** The services' addresses, from "Meltora.ini"; every request and link takes its address here. */
+    ServiceAddresses Sunucular;
 
     // ---- Components -------------------------------------------------------------------------
     QStackedWidget* cxPageControl1 = nullptr;
