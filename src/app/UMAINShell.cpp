@@ -177,6 +177,8 @@ void TFMAIN::buildAboutPage()
     QFont linkFont(QStringLiteral("Segoe UI"));
     linkFont.setPixelSize(17);
     lbLink->setFont(linkFont);
+    // The maker's home page; without an address the label stays empty.
+    lbLink->setText(Sunucular.UreticiSite);
     row->addWidget(lbLink);
     row->addStretch(1);
     btHakkindaAnladim = new QPushButton(QStringLiteral("Anladım !"), tabHakkinda);
