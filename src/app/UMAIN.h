@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -20,6 +21,14 @@ class MemTable;
 class DataGrid;
 class QMenu;
 class QAction;
+class QPushButton;
+class NavBar;
+class NavBarItem;
+class TrayIcon;
+class AlertWindow;
+class AlertWindowManager;
+class ModalHook;
+class ClickLabel;
 
 /**
  * The main window. Its members keep the names of the components they stand for; the methods are
@@ -65,6 +74,28 @@ public:
     void OpenInDefaultBrowser(const QString& address);
 
     // ---- Shell: navigation, tray, close handling, modal shading, about page (UMAINShell.cpp) --
+    /** The close query: answers whether the close may proceed; the first one starts the browser's close. */
+    bool FormCloseQuery();
+    /** The allowed close: the window stays and goes to the tray. */
+    void FormClose();
+    void RzTrayIcon1MinimizeApp();
+    void RzTrayIcon1LButtonDblClick();
+    void RzTrayIcon1RButtonUp();
+    void btShowFormClick();
+    void btHakkindaClick();
+    void btCikisClick();
+    void APPMANModalBegin();
+    void APPMANModalEnd();
+    void nbAyarlarClick();
+    void nbHakkindaClick();
+    void btHakkindaAnladimClick();
+    void lbLinkClick();
+    void cxPageControl1PageChanging(int NewPage);
+    void MSJMANClick(AlertWindow* AAlertWindow);
+    /** The desktop session ends (log-off, shut-down): the program ends without asking anyone. */
+    void SessionEnding();
+    /** The pictures of the 32 × 32 popup image list by index (6 alert sign, 8 information sign). */
+    static QIcon popupImage(int index);
 
     // ---- Tender search and tender list (UMAINSearch.cpp) -----------------------------------
     /** The splash's first search, with the splash's own completion and error handlers. */
@@ -124,9 +155,32 @@ public:
     QAction* btAktar = nullptr;
     // the browser (browser section)
     TChromium* Chromium1 = nullptr;
+    // the shell
+    NavBar* dxNavBar1 = nullptr;
+    NavBarItem* nbihaleListe = nullptr;
+    NavBarItem* nbFavoriler = nullptr;
+    NavBarItem* nbSonucSorgula = nullptr;
+    NavBarItem* nbAyarlar = nullptr;
+    NavBarItem* nbIndirmePaneli = nullptr;
+    NavBarItem* nbHakkinda = nullptr;
+    NavBarItem* nbKaydet = nullptr;
+    NavBarItem* nbKapat = nullptr;
+    TrayIcon* RzTrayIcon1 = nullptr;
+    QMenu* ppTrayIcon = nullptr;
+    QAction* spIslemSeciniz = nullptr;
+    QAction* btShowForm = nullptr;
+    QAction* btHakkinda = nullptr;
+    QAction* btCikis = nullptr;
+    AlertWindowManager* MSJMAN = nullptr;
+    ModalHook* APPMAN = nullptr;
+    QLabel* cxImage1 = nullptr;
+    ClickLabel* lbLink = nullptr;
+    QPushButton* btHakkindaAnladim = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Each concern lays out its own part of the window; the constructor calls them in this order.
@@ -145,6 +199,8 @@ private:
 
     // ---- Private state of the sections (keep each in its section's block) -------------------
     // shell
+    QString shellVersionString() const;
+    bool m_sessionEnding = false;
 
     // search
 
