@@ -8,12 +8,14 @@
 #include <QVBoxLayout>
 
 #include "platform/os/Clock.h"
+#include "platform/os/Paths.h"
 #include "platform/ui/ModalShade.h"
 
 TFMAIN* FMAIN = nullptr;
 
 TFMAIN::TFMAIN(QWidget* parent)
     : QMainWindow(parent)
+    , Sunucular(ServiceAddresses::load(programFolder()))
     , m_clock(&Clock::system())
 {
     setObjectName(QStringLiteral("FMAIN"));

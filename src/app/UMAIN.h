@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "app/ServiceAddresses.h"
 #include "common/Types.h"
 
 class QStackedWidget;
@@ -78,6 +79,8 @@ public:
     QString FavPath;
     QStringList FavList;
     TUpdateInfo UpdateInfo;
+    /** The services' addresses, from "Meltora.ini"; every request and link takes its address here. */
+    ServiceAddresses Sunucular;
 
     // ---- Components -------------------------------------------------------------------------
     QStackedWidget* cxPageControl1 = nullptr;
