@@ -190,6 +190,17 @@ private slots:
         QCOMPARE(table.fieldInt(1, QStringLiteral("FAV")), 5);
         QCOMPARE(table.currentRow(), 0);
 
+        // A failing step keeps the earlier rows.
+        table.setBeforePost([](MemTable&, int row) {
+            if (row == 1) {
+                throw MeltoraError(QStringLiteral("no"));
+            }
+        });
+        QVERIFY_THROWS_EXCEPTION(MeltoraError, table.replaceRows(threeRows()));
+        QCOMPARE(table.rowCount(), 2);
+        QCOMPARE(table.fieldText(0, QStringLiteral("IKN")), QStringLiteral("2027/1"));
+
+        table.setBeforePost({});
         table.clear();
         QCOMPARE(table.rowCount(), 0);
         QVERIFY(table.eof());

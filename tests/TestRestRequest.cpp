@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "FakeServices.h"
+#include "common/Error.h"
 #include "platform/net/JsonTableAdapter.h"
 #include "platform/net/MemTable.h"
 #include "platform/net/RestRequest.h"
@@ -252,6 +253,17 @@ private slots:
             QCOMPARE(m_table->fieldText(QStringLiteral("JSONString")), jsonString);
             QCOMPARE(m_table->fieldText(QStringLiteral("IKN")), QString());
         }
+    }
+
+    void failingBeforePostFailsTheRequest()
+    {
+        m_table->replaceRows({{QStringLiteral("2025/999999")}});
+        m_table->setBeforePost([](MemTable&, int) { throw MeltoraError(QStringLiteral("Favori listesi okunamadı")); });
+        prepareSearch(m_services.httpsUrl());
+        const auto outcome = run(*m_request, this);
+        QVERIFY(outcome->done && !outcome->completed);
+        QCOMPARE(outcome->error, QStringLiteral("Favori listesi okunamadı"));
+        QCOMPARE(m_table->fieldText(0, QStringLiteral("IKN")), QStringLiteral("2025/999999"));
     }
 
     void clientStatusIsAnAnswer()

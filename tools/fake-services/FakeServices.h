@@ -31,7 +31,7 @@ struct RecordedRequest
     /** "http" or "https". */
     QString scheme;
     QByteArray method;
-    /** The path as sent (still percent-encoded), without the query. */
+    /** The path, percent-decoded, without the query. */
     QString path;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
@@ -95,7 +95,7 @@ public:
     /** The lines of a "Meltora.ini" that points the program at these services. */
     QStringList iniLines() const;
 
-    /** Adds routes to both servers (call before start()). */
+    /** Adds routes to both servers. Routes are added before start(); httplib's tables are not locked. */
     void addRoutes(const std::function<void(httplib::Server&)>& add);
     httplib::Server& httpServer();
     httplib::Server& httpsServer();

@@ -1,6 +1,7 @@
 #include "platform/net/MemTable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/Error.h"
 
@@ -297,13 +298,17 @@ void MemTable::replaceRows(MemTableRows rows)
             }
         }
     }
-    m_rows = std::move(rows);
-    {
+    MemTableRows earlier = std::exchange(m_rows, std::move(rows));
+    if (m_beforePost) {
         FlagScope loading(m_loading);
-        if (m_beforePost) {
+        try {
             for (int i = 0; i < m_rows.size(); ++i) {
                 m_beforePost(*this, i);
             }
+        } catch (...) {
+            // A failing step leaves the table as it was.
+            m_rows = std::move(earlier);
+            throw;
         }
     }
     recomputeVisible();

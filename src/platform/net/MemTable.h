@@ -99,7 +99,7 @@ public:
     /**
      * Swaps in a whole new row set (rows in field order; missing values are null, extra ones dropped,
      * texts cut to their width), runs the before-post step for each row and leaves the cursor on the
-     * first visible row.
+     * first visible row. When the before-post step throws, the earlier rows stay and the error passes on.
      */
     void replaceRows(MemTableRows rows);
     void clear() { replaceRows({}); }

@@ -235,7 +235,13 @@ void RestRequest::onFinished()
             return;
         }
         if (m_adapter) {
-            m_adapter->apply(std::move(rows.value()));
+            // The table's before-post step runs here; its failure is the request's failure.
+            try {
+                m_adapter->apply(std::move(rows.value()));
+            } catch (const std::exception& e) {
+                fail(QString::fromUtf8(e.what()));
+                return;
+            }
         }
         complete();
     });

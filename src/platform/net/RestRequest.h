@@ -37,6 +37,8 @@ struct RestResponse
  * a reply that the adapter cannot read fails the request.
  *
  * Certificate errors are never ignored; further authorities to trust come from TrustedCertificates.
+ * Lives on the GUI thread, as do the handlers' contexts. An exception that a handler throws passes on
+ * to the application's last-chance handler; the request is already idle by then.
  */
 class RestRequest final : public QObject
 {
