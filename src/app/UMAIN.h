@@ -7,6 +7,7 @@
 
 #include "app/ServiceAddresses.h"
 #include "common/Types.h"
+#include "platform/ui/MessageDialog.h"
 
 class QStackedWidget;
 class QStatusBar;
@@ -42,6 +43,17 @@ public:
     void FormShow();
 
     // ---- Message dialog (UMAINMessage.cpp) -------------------------------------------------
+    /**
+     * Shows the standard message dialog for `Msg`, `DlgTypt` and `button`, with the captions of
+     * `Caption` on the buttons from the left (each button as wide as its caption plus 16 pixels;
+     * buttons past the list keep their standard caption) and `dlgcaption` as the window title.
+     * Returns the result of the button that closed it, 2 when closed through the title bar.
+     */
+    int MMD(const QString& Msg,
+            TMsgDlgType DlgTypt,
+            TMsgDlgButtons button,
+            const QStringList& Caption,
+            const QString& dlgcaption);
 
     // ---- Version string and link opener (UMAINVersion.cpp) ----------------------------------
 
