@@ -72,8 +72,68 @@ namespace
         }
         state.SetBytesProcessed(state.iterations() * bytes.size());
     }
+    void floorExtract(benchmark::State& state)
+    {
+        const QByteArray bytes = replyOf(int(state.range(0)));
+        for (auto _ : state) {
+            const QJsonArray all = QJsonDocument::fromJson(bytes).array();
+            qsizetype n = 0;
+            for (const auto& e : all) {
+                const QJsonObject o = e.toObject();
+                for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+                    n += it.value().toString().size();
+                }
+            }
+            benchmark::DoNotOptimize(n);
+        }
+    }
+
+    // The path's steps on their own, to see where the time goes.
+    void stepParse(benchmark::State& state)
+    {
+        const QByteArray bytes = replyOf(int(state.range(0)));
+        MemTable table;
+        TenderTable::setUp(table);
+        for (auto _ : state) {
+            auto rows = JsonTableAdapter::parse(bytes, table.fields());
+            benchmark::DoNotOptimize(rows);
+        }
+    }
+
+    void stepLoad(benchmark::State& state)
+    {
+        const QByteArray bytes = replyOf(int(state.range(0)));
+        MemTable table;
+        TenderTable::setUp(table);
+        QStringList favourites{QStringLiteral("2026/100007")};
+        TenderTable::installFavouriteRule(table, &favourites);
+        const MemTableRows rows = JsonTableAdapter::parse(bytes, table.fields()).value();
+        for (auto _ : state) {
+            table.replaceRows(rows);
+        }
+    }
+
+    void stepSort(benchmark::State& state)
+    {
+        const QByteArray bytes = replyOf(int(state.range(0)));
+        MemTable table;
+        TenderTable::setUp(table);
+        table.replaceRows(JsonTableAdapter::parse(bytes, table.fields()).value());
+        TenderTableModel model(&table);
+        DataGridFilterModel grid;
+        grid.setSourceModel(&model);
+        const int dateColumn = model.columnOf(QStringLiteral("IhaleTarihi"));
+        for (auto _ : state) {
+            grid.sort(dateColumn, Qt::DescendingOrder);
+            grid.sort(-1);
+        }
+    }
 } // namespace
 
+BENCHMARK(floorExtract)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(stepParse)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(stepLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(stepSort)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareParse)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(replyToSortedGrid)->Arg(250)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -198,6 +198,9 @@ private slots:
                  QStringLiteral("Yapım"));
         QCOMPARE(model->index(1, model->columnOf(QStringLiteral("FAV"))).data().toString(),
                  QStringLiteral("Favori İhale"));
+        // The date column's filter places the row by its day.
+        QCOMPARE(FMAIN->cxGrid1DBTableView1->filterModel()->keyOf(0, model->columnOf(QStringLiteral("IhaleTarihi"))),
+                 QStringLiteral("2026-10-07"));
 
         // The next reply replaces every row.
         m_fixture->services().setTenders(QJsonArray{tender(QStringLiteral("2026/9"), QStringLiteral("Tek"))});

@@ -88,7 +88,7 @@ void TenderTableModel::reset()
     }
     m_rows = m_table ? m_table->visibleRowCount() : 0;
     const std::size_t all = m_table ? std::size_t(m_table->rowCount()) : 0;
-    m_dates.assign(all, QDateTime());
+    m_dates.assign(all, noDate);
     m_dateKnown.assign(all, 0);
     endResetModel();
 }
@@ -136,14 +136,16 @@ QDateTime TenderTableModel::parseTenderDate(const QString& text)
     return QDateTime(date, time);
 }
 
-QDateTime TenderTableModel::dateOf(int row) const
+qint64 TenderTableModel::dateKeyOf(int row) const
 {
     const std::size_t at = std::size_t(row);
     if (at >= m_dates.size()) {
-        return {};
+        return noDate;
     }
     if (!m_dateKnown[at]) {
-        m_dates[at] = parseTenderDate(m_table->value(row, m_fieldIndex.at(m_dateColumn)).toString());
+        const QDateTime date = parseTenderDate(m_table->value(row, m_fieldIndex.at(m_dateColumn)).toString());
+        // The service's local time, read as UTC: only the order and the parts matter here.
+        m_dates[at] = date.isValid() ? QDateTime(date.date(), date.time(), Qt::UTC).toMSecsSinceEpoch() : noDate;
         m_dateKnown[at] = 1;
     }
     return m_dates[at];
@@ -175,6 +177,26 @@ QVariant TenderTableModel::data(const QModelIndex& index, int role) const
             return {};
         }
     }
+    if (column == m_dateColumn) {
+        const qint64 key = dateKeyOf(row);
+        if (role == DataGrid::SortRole) {
+            return key == noDate ? QVariant() : QVariant(key);
+        }
+        const QDateTime date = key == noDate ? QDateTime() : QDateTime::fromMSecsSinceEpoch(key, Qt::UTC);
+        switch (role) {
+        case Qt::DisplayRole:
+            return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+                                  : m_table->value(row, field).toString();
+        case DataGrid::DateRole:
+            return date.isValid() ? QVariant(date.date()) : QVariant();
+        default:
+            return {};
+        }
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::DecorationRole
+        && role != DataGrid::SortRole) {
+        return {};
+    }
     const QString text = m_table->value(row, field).toString();
     if (column == m_typeColumn) {
         switch (role) {
@@ -186,21 +208,8 @@ QVariant TenderTableModel::data(const QModelIndex& index, int role) const
             const int n = text.trimmed().toInt(&ok);
             return ok && n >= 1 && n <= m_typeIcons.size() ? QVariant(m_typeIcons.at(n - 1)) : QVariant();
         }
-        case DataGrid::SortRole:
+        default:
             return text;
-        default:
-            return {};
-        }
-    }
-    if (column == m_dateColumn) {
-        const QDateTime date = dateOf(row);
-        switch (role) {
-        case Qt::DisplayRole:
-            return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy HH:mm")) : text;
-        case DataGrid::SortRole:
-            return date.isValid() ? QVariant(date) : QVariant();
-        default:
-            return {};
         }
     }
     if (role == Qt::DisplayRole || role == DataGrid::SortRole) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -45,7 +46,7 @@ public:
 
 private:
     void reset();
-    QDateTime dateOf(int tableRow) const;
+    qint64 dateKeyOf(int tableRow) const;
 
     QPointer<MemTable> m_table;
     QStringList m_columns;
@@ -54,7 +55,9 @@ private:
     int m_favColumn = -1;
     int m_typeColumn = -1;
     int m_rows = 0;
-    mutable std::vector<QDateTime> m_dates;
+    // The date column's values, read once per row: msecs since the epoch, or `noDate`.
+    static constexpr qint64 noDate = std::numeric_limits<qint64>::min();
+    mutable std::vector<qint64> m_dates;
     mutable std::vector<char> m_dateKnown;
     QList<QIcon> m_typeIcons;
     QIcon m_normal;
