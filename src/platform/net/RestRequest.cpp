@@ -70,6 +70,16 @@ RestRequest::~RestRequest()
     abort();
 }
 
+void RestRequest::setAdapter(JsonTableAdapter* adapter)
+{
+    m_adapter = adapter;
+}
+
+JsonTableAdapter* RestRequest::adapter() const
+{
+    return m_adapter;
+}
+
 QByteArray RestRequest::defaultUserAgent()
 {
     return QByteArray(kUserAgent);

@@ -86,8 +86,8 @@ public:
     qint64 maxReplySize() const { return m_maxReplySize; }
 
     /** The adapter (with its table) filled from each reply; null for none. Not owned. */
-    void setAdapter(JsonTableAdapter* adapter) { m_adapter = adapter; }
-    JsonTableAdapter* adapter() const { return m_adapter; }
+    void setAdapter(JsonTableAdapter* adapter);
+    JsonTableAdapter* adapter() const;
 
     /** The agent string sent with every request. */
     static QByteArray defaultUserAgent();
