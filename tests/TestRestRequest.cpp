@@ -255,6 +255,28 @@ private slots:
         }
     }
 
+    void unreadableBodiesFail_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+
+        QTest::newRow("invalid UTF-8") << QByteArray("[{\"IKN\":\"2026/\xff\xfe\"}]");
+        QTest::newRow("deep nesting") << QByteArray(200000, '[') + QByteArray(200000, ']');
+        QTest::newRow("cut short") << QByteArray("[{\"IKN\":\"2026/1\"},{");
+    }
+
+    void unreadableBodiesFail()
+    {
+        QFETCH(QByteArray, body);
+
+        m_table->replaceRows({{QStringLiteral("2025/999999")}});
+        m_services.setResponse(path(QStringLiteral("IhaleArama")), 200, body);
+        prepareSearch(m_services.httpsUrl());
+        const auto outcome = run(*m_request, this);
+        QVERIFY(outcome->done && !outcome->completed);
+        QVERIFY2(outcome->error.contains(QStringLiteral("not valid JSON")), qPrintable(outcome->error));
+        QCOMPARE(m_table->fieldText(0, QStringLiteral("IKN")), QStringLiteral("2025/999999"));
+    }
+
     void failingBeforePostFailsTheRequest()
     {
         m_table->replaceRows({{QStringLiteral("2025/999999")}});
