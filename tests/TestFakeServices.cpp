@@ -163,6 +163,26 @@ private slots:
         QCOMPARE(xml.documentElement().firstChildElement("IhaleKazanan").text(), QStringLiteral("A & B <Ltd>"));
     }
 
+    void fixedAnswersServeAnyPath()
+    {
+        FakeServices services;
+        QString error;
+        QVERIFY2(TestSupport::startTrusted(services, &error), qPrintable(error));
+        // A path no route serves, as another host's fixtures are.
+        services.setResponse("/Upd/mlt/upd.json", 200, R"({"NewVersion":"4.0.0.4"})");
+        QCOMPARE(fetch(services.httpsUrl() + "/Upd/mlt/upd.json").object().value("NewVersion").toString(),
+                 QStringLiteral("4.0.0.4"));
+        // Prefix keys reach every path below them; the longest key wins.
+        services.setResponse("/Upd/", 200, "[1]");
+        services.setResponse("/Upd/mlt/", 200, "[2]");
+        QCOMPARE(fetch(services.httpUrl() + "/Upd/mlt/slider.json").array(), QJsonArray({2}));
+        QCOMPARE(fetch(services.httpUrl() + "/Upd/x").array(), QJsonArray({1}));
+        const auto recorded = services.requests("/Upd/");
+        QCOMPARE(recorded.size(), 3);
+        QCOMPARE(recorded.last().scheme, QStringLiteral("http"));
+        QCOMPARE(recorded.last().method, QByteArray("GET"));
+    }
+
     void programPrintsItsSettings()
     {
         const QString program = QCoreApplication::applicationDirPath() + "/../tools/fake-services/fake-services";
