@@ -303,12 +303,14 @@ private slots:
         QTest::addColumn<FakeServices::Failure>("failure");
         QTest::addColumn<qint64>("cap");
         QTest::addColumn<QString>("errorPart");
+        QTest::addColumn<int>("readTimeout");
 
         using F = FakeServices::Failure;
-        QTest::newRow("slow answer") << F::Slow << qint64(64 << 20) << QStringLiteral("sent nothing");
-        QTest::newRow("over the size cap") << F::None << qint64(1000) << QStringLiteral("larger than 1000 bytes");
-        QTest::newRow("truncated") << F::Truncate << qint64(64 << 20) << QStringLiteral("closed");
-        QTest::newRow("dropped") << F::Drop << qint64(64 << 20) << QStringLiteral("closed");
+        QTest::newRow("slow answer") << F::Slow << qint64(64 << 20) << QStringLiteral("sent nothing") << 300;
+        QTest::newRow("over the size cap")
+            << F::None << qint64(1000) << QStringLiteral("larger than 1000 bytes") << 30000;
+        QTest::newRow("truncated") << F::Truncate << qint64(64 << 20) << QStringLiteral("closed") << 30000;
+        QTest::newRow("dropped") << F::Drop << qint64(64 << 20) << QStringLiteral("closed") << 30000;
     }
 
     void brokenTransfers()
@@ -316,11 +318,12 @@ private slots:
         QFETCH(FakeServices::Failure, failure);
         QFETCH(qint64, cap);
         QFETCH(QString, errorPart);
+        QFETCH(int, readTimeout);
 
         m_table->replaceRows({{QStringLiteral("2025/999999")}});
         m_services.setFailure(path(QStringLiteral("IhaleArama")), failure, 60000);
         prepareSearch(m_services.httpsUrl());
-        m_request->setReadTimeout(300);
+        m_request->setReadTimeout(readTimeout);
         m_request->setMaxReplySize(cap);
         const auto outcome = run(*m_request, this);
         QVERIFY(outcome->done);
