@@ -56,14 +56,18 @@ namespace
                                               "IhaleKazanan",
                                               "IstekliAdres"};
 
-    // GETs a path of the services and answers the reply's JSON (null on failure).
-    QJsonDocument fetch(const QString& url)
+    // GETs a path of the services (POSTs `body` when given) and answers the reply's JSON (null on failure).
+    QJsonDocument fetch(const QString& url, const QString& body = {})
     {
         RestRequest request;
         QJsonDocument document;
         bool done = false;
         QObject context;
         request.setUrl(QUrl(url));
+        if (!body.isEmpty()) {
+            request.setMethod(RestRequest::Method::Post);
+            request.setBody(body);
+        }
         request.executeAsync(
             &context,
             [&] {
@@ -83,7 +87,12 @@ class TestFakeServices final : public QObject
 {
     Q_OBJECT
 
+private:
+    FakeServices m_services;
+
 private slots:
+    void initTestCase() { QVERIFY2(m_services.start(), qPrintable(m_services.error())); }
+
     void tendersLookReal()
     {
         const QDate around(2026, 10, 7);
@@ -110,6 +119,46 @@ private slots:
         }
         QCOMPARE(numbers.size(), 40);
         QVERIFY(past && future);
+    }
+
+    void searchNarrowsByTypeAndProvince_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("province");
+        QTest::addColumn<int>("count");
+
+        QTest::newRow("everything") << "-1"
+                                    << "0" << 60;
+        QTest::newRow("works") << "2"
+                               << "0" << 15;
+        QTest::newRow("Ankara") << "-1"
+                                << "6" << 4;
+        QTest::newRow("goods in Ankara") << "1"
+                                         << "6" << 1;
+        QTest::newRow("a province without tenders") << "-1"
+                                                    << "81" << 0;
+    }
+
+    void searchNarrowsByTypeAndProvince()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, province);
+        QFETCH(int, count);
+
+        FakeServices& services = m_services;
+        services.setTenders(FakeServices::makeTenders(60, QDate(2026, 10, 7)));
+        const QString filter =
+            QStringLiteral("{\r\n\"ihaleTuru\": \"%1\",\r\n\"ilKod\": \"%2\"\r\n}").arg(type, province);
+        const QJsonArray found = fetch(services.httpUrl() + FakeServices::kMobileBase + "IhaleArama", filter).array();
+        QCOMPARE(found.size(), count);
+        for (const auto& tender : found) {
+            if (type != "-1") {
+                QCOMPARE(tender.toObject().value("IhaleTipi").toString(), type);
+            }
+            if (province == "6") {
+                QCOMPARE(tender.toObject().value("IdareIlAdi").toString(), QStringLiteral("ANKARA"));
+            }
+        }
     }
 
     void servesDetailAndResultNotices()
