@@ -117,9 +117,7 @@ private slots:
         const QString version = QStringLiteral("4.0.0.3");
         QCOMPARE(FMAIN->windowTitle(), QStringLiteral("Meltora"));
         QCOMPARE(FMAIN->dxStatusBar1Panel0->text(), QStringLiteral("Norvane - Meltora (v2031 - %1)").arg(version));
-        if (FMAIN->lbVersion) {
-            QCOMPARE(FMAIN->lbVersion->text(), QStringLiteral("Versiyon 2020.1 (%1)").arg(version));
-        }
+        QCOMPARE(FMAIN->lbVersion->text(), QStringLiteral("Versiyon 2020.1 (%1)").arg(version));
     }
 
     // A connection message is up as the five seconds run out: the splash closes once it is dismissed.

@@ -19,15 +19,6 @@ namespace
 {
     constexpr QSize kSplashSize(818, 576);
 
-    QString versionString()
-    {
-        return QStringLiteral("%1.%2.%3.%4")
-            .arg(MELTORA_VERSION_MAJOR)
-            .arg(MELTORA_VERSION_MINOR)
-            .arg(MELTORA_VERSION_PATCH)
-            .arg(MELTORA_VERSION_TWEAK);
-    }
-
     // Our own picture: a night-blue field with a few light bands, the mark and the name.
     QPixmap splashPicture(QSize size)
     {
@@ -142,7 +133,7 @@ TFSPLASH::~TFSPLASH() = default;
 void TFSPLASH::Execute()
 {
     if (FMAIN) {
-        const QString version = versionString();
+        const QString version = FMAIN->GetBuildInfoAsString();
         if (FMAIN->lbVersion) {
             FMAIN->lbVersion->setText(QStringLiteral("Versiyon 2020.1 (") + version + QStringLiteral(")"));
         }
