@@ -2,11 +2,16 @@
 
 #include <atomic>
 
+#include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include "app/ServiceAddresses.h"
+#include "browser/DownloadList.h"
 #include "common/Types.h"
+#include "platform/engine/CefWindowParent.h"
+#include "platform/engine/TChromium.h"
 
 class QStackedWidget;
 class QStatusBar;
@@ -20,6 +25,20 @@ class MemTable;
 class DataGrid;
 class QMenu;
 class QAction;
+class QTimer;
+class QToolBar;
+class QLineEdit;
+class QProgressBar;
+class QListWidget;
+class QEventLoop;
+class QPushButton;
+class NavBar;
+class NavBarItem;
+class TrayIcon;
+class AlertWindow;
+class AlertWindowManager;
+class ModalHook;
+class ClickLabel;
 
 /**
  * The main window. Its members keep the names of the components they stand for; the methods are
@@ -65,6 +84,28 @@ public:
     void OpenInDefaultBrowser(const QString& address);
 
     // ---- Shell: navigation, tray, close handling, modal shading, about page (UMAINShell.cpp) --
+    /** The close query: answers whether the close may proceed; the first one starts the browser's close. */
+    bool FormCloseQuery();
+    /** The allowed close: the window stays and goes to the tray. */
+    void FormClose();
+    void RzTrayIcon1MinimizeApp();
+    void RzTrayIcon1LButtonDblClick();
+    void RzTrayIcon1RButtonUp();
+    void btShowFormClick();
+    void btHakkindaClick();
+    void btCikisClick();
+    void APPMANModalBegin();
+    void APPMANModalEnd();
+    void nbAyarlarClick();
+    void nbHakkindaClick();
+    void btHakkindaAnladimClick();
+    void lbLinkClick();
+    void cxPageControl1PageChanging(int NewPage);
+    void MSJMANClick(AlertWindow* AAlertWindow);
+    /** The desktop session ends (log-off, shut-down): the program ends without asking anyone. */
+    void SessionEnding();
+    /** The pictures of the 32 × 32 popup image list by index (6 alert sign, 8 information sign). */
+    static QIcon popupImage(int index);
 
     // ---- Tender search and tender list (UMAINSearch.cpp) -----------------------------------
     /** The splash's first search, with the splash's own completion and error handlers. */
@@ -90,6 +131,34 @@ public:
     bool BrowserCloseStart();
     void btTarayicidaAcClick();
     void nbIndirmePaneliClick();
+    /** The lookup's steps from the split on: wait for the page, fill the site's form, press search. */
+    void runSiteLookup(const QString& ikn);
+    /** The start page: the site's host (a setting) + the tender-search page's path. */
+    QString startPageAddress() const;
+    void Timer1Timer();
+    void WMBrowserCreated();
+    void WMBrowserDestroy();
+    void Chromium1AfterCreated(ICefBrowser browser);
+    void Chromium1LoadStart(ICefBrowser browser);
+    void Chromium1LoadingStateChange(ICefBrowser browser, bool isLoading, bool canGoBack, bool canGoForward);
+    void Chromium1Close(ICefBrowser browser, TCefCloseBrowserAction& action);
+    void Chromium1BeforeClose(ICefBrowser browser);
+    void Chromium1BeforeDownload(ICefBrowser browser,
+                                 const TCefDownloadItem& item,
+                                 const QString& suggestedName,
+                                 ICefBeforeDownloadCallback& callback,
+                                 bool& handled);
+    void Chromium1DownloadUpdated(ICefBrowser browser,
+                                  const TCefDownloadItem& item,
+                                  ICefDownloadItemCallback& callback);
+    /** The download list's entry (its index) for the path's file name, made on first use. */
+    int FindOrAddDownloadItem(const QString& fullPath);
+    const DownloadList::Entries& downloadEntries() const { return m_downloads; }
+    void btBBGeriClick();
+    void btBBIleriClick();
+    void btBBYenileClick();
+    void btBBAnasayfaClick();
+    void FormResize();
 
     // ---- Fields -----------------------------------------------------------------------------
     std::atomic<bool> isDone{false};
@@ -124,9 +193,45 @@ public:
     QAction* btAktar = nullptr;
     // the browser (browser section)
     TChromium* Chromium1 = nullptr;
+    QPointer<TCEFWindowParent> CEFWindowParent1;
+    QTimer* Timer1 = nullptr;
+    QToolBar* barBROWSER = nullptr;
+    QAction* btBBGeri = nullptr;
+    QAction* btBBIleri = nullptr;
+    QAction* btBBYenile = nullptr;
+    QAction* btBBAnasayfa = nullptr;
+    QLineEdit* edURL = nullptr;
+    QStatusBar* sbar = nullptr;
+    QLabel* sbarTextPanel = nullptr;
+    QProgressBar* barWB = nullptr;
+    QLabel* indirmeGrup = nullptr;
+    QListWidget* dxRibbonBackstageViewGalleryControl1 = nullptr;
+    // the shell
+    NavBar* dxNavBar1 = nullptr;
+    NavBarItem* nbihaleListe = nullptr;
+    NavBarItem* nbFavoriler = nullptr;
+    NavBarItem* nbSonucSorgula = nullptr;
+    NavBarItem* nbAyarlar = nullptr;
+    NavBarItem* nbIndirmePaneli = nullptr;
+    NavBarItem* nbHakkinda = nullptr;
+    NavBarItem* nbKaydet = nullptr;
+    NavBarItem* nbKapat = nullptr;
+    TrayIcon* RzTrayIcon1 = nullptr;
+    QMenu* ppTrayIcon = nullptr;
+    QAction* spIslemSeciniz = nullptr;
+    QAction* btShowForm = nullptr;
+    QAction* btHakkinda = nullptr;
+    QAction* btCikis = nullptr;
+    AlertWindowManager* MSJMAN = nullptr;
+    ModalHook* APPMAN = nullptr;
+    QLabel* cxImage1 = nullptr;
+    ClickLabel* lbLink = nullptr;
+    QPushButton* btHakkindaAnladim = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Each concern lays out its own part of the window; the constructor calls them in this order.
@@ -145,6 +250,8 @@ private:
 
     // ---- Private state of the sections (keep each in its section's block) -------------------
     // shell
+    QString shellVersionString() const;
+    bool m_sessionEnding = false;
 
     // search
 
@@ -157,6 +264,13 @@ private:
     // result
 
     // browser
+    bool waitForPageLoaded();
+    void selectDownloadNavigationItem();
+    QString currentTenderIkn() const;
+    void showDownloadEntry(int index);
+    DownloadList::Entries m_downloads;
+    QPointer<QEventLoop> m_lookupWait;
+    int m_lookupGeneration = 0;
 };
 
 extern TFMAIN* FMAIN;
