@@ -298,17 +298,15 @@ void TFMAIN::RzTrayIcon1RButtonUp()
 void TFMAIN::btShowFormClick()
 {
     nbihaleListeClick();
-    setWindowState(Qt::WindowMaximized);
-    RzTrayIcon1->restoreApp();
+    RzTrayIcon1->restoreApp(Qt::WindowMaximized);
 }
 
 void TFMAIN::btHakkindaClick()
 {
     nbHakkindaClick();
     dxNavBar1->selectItem(nbHakkinda);
-    setWindowState(Qt::WindowMaximized);
-    // A window in the tray would show nothing of it: bring the window out as well.
-    RzTrayIcon1->restoreApp();
+    // Maximised, and out of the tray as well: a hidden window would show nothing of it.
+    RzTrayIcon1->restoreApp(Qt::WindowMaximized);
 }
 
 void TFMAIN::btCikisClick()
@@ -320,9 +318,8 @@ void TFMAIN::btCikisClick()
 void TFMAIN::MSJMANClick(AlertWindow* AAlertWindow)
 {
     Q_UNUSED(AAlertWindow);
-    setWindowState(Qt::WindowNoState);
-    // A window in the tray would stay hidden with only its state changed.
-    RzTrayIcon1->restoreApp();
+    // Normal state, and out of the tray as well: a hidden window would stay hidden with only its state changed.
+    RzTrayIcon1->restoreApp(Qt::WindowNoState);
 }
 
 // ---- Modal shading ----------------------------------------------------------------------------
