@@ -5,8 +5,10 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/engine/TChromium.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/ModalShade.h"
@@ -77,6 +79,12 @@ void TFMAIN::setClock(const Clock* clock)
 void TFMAIN::FormCreate()
 {
     cxPageControl1->setCurrentIndex(0);
+
+    // browser: the first creation attempt; Timer1 retries while it is refused
+    Chromium1->MultiBrowserMode = true;
+    if (!Chromium1->CreateBrowser(CEFWindowParent1)) {
+        Timer1->start();
+    }
 }
 
 void TFMAIN::FormShow() {}

@@ -4,10 +4,14 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include "app/ServiceAddresses.h"
+#include "browser/DownloadList.h"
 #include "common/Types.h"
+#include "platform/engine/CefWindowParent.h"
+#include "platform/engine/TChromium.h"
 
 class QStackedWidget;
 class QStatusBar;
@@ -21,6 +25,12 @@ class MemTable;
 class DataGrid;
 class QMenu;
 class QAction;
+class QTimer;
+class QToolBar;
+class QLineEdit;
+class QProgressBar;
+class QListWidget;
+class QEventLoop;
 class QPushButton;
 class NavBar;
 class NavBarItem;
@@ -53,6 +63,25 @@ public:
     // ---- Message dialog (UMAINMessage.cpp) -------------------------------------------------
 
     // ---- Version string and link opener (UMAINVersion.cpp) ----------------------------------
+    /** The running program's file version, compiled in. */
+    void GetBuildInfo(quint16& major, quint16& minor, quint16& release, quint16& build);
+    /** The file version as "major.minor.release.build". */
+    QString GetBuildInfoAsString();
+    /**
+     * Finds the default web browser through the desktop's association for web pages (probe file
+     * "htmpl.htm" in the temporary folder, removed again). On failure shows the plain message box
+     * "Can't determine the executable." and answers an empty record.
+     */
+    TBrowserInformation GetDefaultBrowser();
+    /** The folder's canonical absolute form; the text as given when it names no folder. */
+    static QString NormalizeFolderPath(const QString& folder);
+    /**
+     * Opens `ALink` in the default browser: the probe runs first, whatever `ALink` holds; a blank
+     * address then stops; only an http or https address is handed over, as it came in.
+     */
+    void OpenLink(const QString& ALink);
+    /** The about and privacy links' own launch: the probe, then an http or https address only. */
+    void OpenInDefaultBrowser(const QString& address);
 
     // ---- Shell: navigation, tray, close handling, modal shading, about page (UMAINShell.cpp) --
     /** The close query: answers whether the close may proceed; the first one starts the browser's close. */
@@ -102,6 +131,34 @@ public:
     bool BrowserCloseStart();
     void btTarayicidaAcClick();
     void nbIndirmePaneliClick();
+    /** The lookup's steps from the split on: wait for the page, fill the site's form, press search. */
+    void runSiteLookup(const QString& ikn);
+    /** The start page: the site's host (a setting) + the tender-search page's path. */
+    QString startPageAddress() const;
+    void Timer1Timer();
+    void WMBrowserCreated();
+    void WMBrowserDestroy();
+    void Chromium1AfterCreated(ICefBrowser browser);
+    void Chromium1LoadStart(ICefBrowser browser);
+    void Chromium1LoadingStateChange(ICefBrowser browser, bool isLoading, bool canGoBack, bool canGoForward);
+    void Chromium1Close(ICefBrowser browser, TCefCloseBrowserAction& action);
+    void Chromium1BeforeClose(ICefBrowser browser);
+    void Chromium1BeforeDownload(ICefBrowser browser,
+                                 const TCefDownloadItem& item,
+                                 const QString& suggestedName,
+                                 ICefBeforeDownloadCallback& callback,
+                                 bool& handled);
+    void Chromium1DownloadUpdated(ICefBrowser browser,
+                                  const TCefDownloadItem& item,
+                                  ICefDownloadItemCallback& callback);
+    /** The download list's entry (its index) for the path's file name, made on first use. */
+    int FindOrAddDownloadItem(const QString& fullPath);
+    const DownloadList::Entries& downloadEntries() const { return m_downloads; }
+    void btBBGeriClick();
+    void btBBIleriClick();
+    void btBBYenileClick();
+    void btBBAnasayfaClick();
+    void FormResize();
 
     // ---- Fields -----------------------------------------------------------------------------
     std::atomic<bool> isDone{false};
@@ -136,6 +193,19 @@ public:
     QAction* btAktar = nullptr;
     // the browser (browser section)
     TChromium* Chromium1 = nullptr;
+    QPointer<TCEFWindowParent> CEFWindowParent1;
+    QTimer* Timer1 = nullptr;
+    QToolBar* barBROWSER = nullptr;
+    QAction* btBBGeri = nullptr;
+    QAction* btBBIleri = nullptr;
+    QAction* btBBYenile = nullptr;
+    QAction* btBBAnasayfa = nullptr;
+    QLineEdit* edURL = nullptr;
+    QStatusBar* sbar = nullptr;
+    QLabel* sbarTextPanel = nullptr;
+    QProgressBar* barWB = nullptr;
+    QLabel* indirmeGrup = nullptr;
+    QListWidget* dxRibbonBackstageViewGalleryControl1 = nullptr;
     // the shell
     NavBar* dxNavBar1 = nullptr;
     NavBarItem* nbihaleListe = nullptr;
@@ -194,6 +264,13 @@ private:
     // result
 
     // browser
+    bool waitForPageLoaded();
+    void selectDownloadNavigationItem();
+    QString currentTenderIkn() const;
+    void showDownloadEntry(int index);
+    DownloadList::Entries m_downloads;
+    QPointer<QEventLoop> m_lookupWait;
+    int m_lookupGeneration = 0;
 };
 
 extern TFMAIN* FMAIN;

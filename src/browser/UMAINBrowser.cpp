@@ -1,14 +1,370 @@
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
 #include "app/UMAIN.h"
+#include "browser/DownloadList.h"
+#include "browser/SiteLookup.h"
+#include "platform/engine/CefWindowParent.h"
+#include "platform/engine/TChromium.h"
+#include "platform/os/Paths.h"
 
-void TFMAIN::buildBrowserPage() {}
+namespace
+{
+    constexpr int BrowserPage = 3;
+    constexpr int DownloadPage = 4;
+    // How long a lookup waits at most for the page to finish loading.
+    constexpr int LookupWaitMs = 30000;
 
-void TFMAIN::buildDownloadPage() {}
+    /** Calls the window's resize handler once the window has laid out its pages. */
+    class ResizeWatcher final : public QObject
+    {
+    public:
+        explicit ResizeWatcher(TFMAIN* window)
+            : QObject(window)
+            , m_window(window)
+        {
+            window->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == m_window && event->type() == QEvent::Resize) {
+                QMetaObject::invokeMethod(m_window, &TFMAIN::FormResize, Qt::QueuedConnection);
+            }
+            return false;
+        }
+
+    private:
+        TFMAIN* m_window;
+    };
+} // namespace
+
+void TFMAIN::buildBrowserPage()
+{
+    auto* layout = new QVBoxLayout(tabBroser);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    barBROWSER = new QToolBar(tabBroser);
+    barBROWSER->setObjectName(QStringLiteral("barBROWSER"));
+    barBROWSER->setMovable(false);
+    barBROWSER->setFloatable(false);
+    barBROWSER->setFixedHeight(29);
+    barBROWSER->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto addButton = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+        auto* action = barBROWSER->addAction(style()->standardIcon(icon), caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(caption);
+        return action;
+    };
+    btBBGeri = addButton("btBBGeri", QStringLiteral("Geri"), QStyle::SP_ArrowBack);
+    btBBIleri = addButton("btBBIleri", QStringLiteral("İleri"), QStyle::SP_ArrowForward);
+    barBROWSER->addSeparator();
+    btBBYenile = addButton("btBBYenile", QStringLiteral("Sayfayı Yenile"), QStyle::SP_BrowserReload);
+    btBBAnasayfa = addButton("btBBAnasayfa", QStringLiteral("Anasayfa"), QStyle::SP_DirHomeIcon);
+    edURL = new QLineEdit(barBROWSER);
+    edURL->setObjectName(QStringLiteral("edURL"));
+    edURL->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    edURL->setFixedWidth(1172);
+    edURL->setText(startPageAddress());
+    barBROWSER->addWidget(edURL);
+    layout->addWidget(barBROWSER);
+
+    connect(btBBGeri, &QAction::triggered, this, &TFMAIN::btBBGeriClick);
+    connect(btBBIleri, &QAction::triggered, this, &TFMAIN::btBBIleriClick);
+    connect(btBBYenile, &QAction::triggered, this, &TFMAIN::btBBYenileClick);
+    connect(btBBAnasayfa, &QAction::triggered, this, &TFMAIN::btBBAnasayfaClick);
+
+    CEFWindowParent1 = new TCEFWindowParent(tabBroser);
+    CEFWindowParent1->setObjectName(QStringLiteral("CEFWindowParent1"));
+    layout->addWidget(CEFWindowParent1, 1);
+
+    sbar = new QStatusBar(tabBroser);
+    sbar->setObjectName(QStringLiteral("sbar"));
+    sbar->setSizeGripEnabled(false);
+    sbar->setFixedHeight(26);
+    sbarTextPanel = new QLabel(sbar);
+    sbar->addWidget(sbarTextPanel, 1);
+    barWB = new QProgressBar(sbar);
+    barWB->setObjectName(QStringLiteral("barWB"));
+    barWB->setTextVisible(false);
+    barWB->setFixedWidth(130);
+    barWB->setValue(0);
+    sbar->addPermanentWidget(barWB);
+    layout->addWidget(sbar);
+
+    Chromium1 = new TChromium(this);
+    Chromium1->setObjectName(QStringLiteral("Chromium1"));
+    Chromium1->OnLoadStart = [this](ICefBrowser b) { Chromium1LoadStart(b); };
+    Chromium1->OnLoadingStateChange = [this](ICefBrowser b, bool loading, bool back, bool forward) {
+        Chromium1LoadingStateChange(b, loading, back, forward);
+    };
+    Chromium1->OnAfterCreated = [this](ICefBrowser b) { Chromium1AfterCreated(b); };
+    Chromium1->OnClose = [this](ICefBrowser b, TCefCloseBrowserAction& action) { Chromium1Close(b, action); };
+    Chromium1->OnBeforeClose = [this](ICefBrowser b) { Chromium1BeforeClose(b); };
+    Chromium1->OnBeforeDownload = [this](ICefBrowser b,
+                                         const TCefDownloadItem& item,
+                                         const QString& suggestedName,
+                                         ICefBeforeDownloadCallback& callback,
+                                         bool& handled) {
+        Chromium1BeforeDownload(b, item, suggestedName, callback, handled);
+    };
+    Chromium1->OnDownloadUpdated =
+        [this](ICefBrowser b, const TCefDownloadItem& item, ICefDownloadItemCallback& callback) {
+            Chromium1DownloadUpdated(b, item, callback);
+        };
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &TFMAIN::Timer1Timer);
+
+    new ResizeWatcher(this);
+}
+
+QString TFMAIN::startPageAddress() const
+{
+    return Sunucular.EkapSite + QStringLiteral("/EKAP/Ortak/IhaleArama/index.html");
+}
+
+void TFMAIN::Timer1Timer()
+{
+    Timer1->stop();
+    if (!Chromium1->CreateBrowser(CEFWindowParent1) && !Chromium1->Initialized()) {
+        Timer1->start();
+    }
+}
+
+void TFMAIN::Chromium1AfterCreated(ICefBrowser browser)
+{
+    Q_UNUSED(browser);
+    QMetaObject::invokeMethod(this, &TFMAIN::WMBrowserCreated, Qt::QueuedConnection);
+}
+
+void TFMAIN::WMBrowserCreated()
+{
+    if (CEFWindowParent1) {
+        CEFWindowParent1->UpdateSize();
+    }
+    Chromium1->LoadURL(edURL->text());
+}
+
+void TFMAIN::WMBrowserDestroy()
+{
+    delete CEFWindowParent1.data();
+}
+
+void TFMAIN::Chromium1LoadStart(ICefBrowser browser)
+{
+    Q_UNUSED(browser);
+    isDone = false;
+}
+
+void TFMAIN::Chromium1LoadingStateChange(ICefBrowser browser, bool isLoading, bool canGoBack, bool canGoForward)
+{
+    Q_UNUSED(browser);
+    Q_UNUSED(canGoBack);
+    Q_UNUSED(canGoForward);
+    isDone = !isLoading;
+}
+
+void TFMAIN::Chromium1Close(ICefBrowser browser, TCefCloseBrowserAction& action)
+{
+    Q_UNUSED(browser);
+    QMetaObject::invokeMethod(this, &TFMAIN::WMBrowserDestroy, Qt::QueuedConnection);
+    action = cbaDelay;
+}
+
+void TFMAIN::Chromium1BeforeClose(ICefBrowser browser)
+{
+    Q_UNUSED(browser);
+    FCanClose = true;
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
+}
 
 bool TFMAIN::BrowserCloseStart()
 {
-    return false;
+    // A browser that was never made is not made later either.
+    Timer1->stop();
+    if (!Chromium1->Initialized()) {
+        return false;
+    }
+    Chromium1->CloseAllBrowsers();
+    return true;
 }
 
-void TFMAIN::btTarayicidaAcClick() {}
+void TFMAIN::btBBGeriClick()
+{
+    Chromium1->GoBack();
+}
 
-void TFMAIN::nbIndirmePaneliClick() {}
+void TFMAIN::btBBIleriClick()
+{
+    Chromium1->GoForward();
+}
+
+void TFMAIN::btBBYenileClick()
+{
+    Chromium1->Reload();
+}
+
+void TFMAIN::btBBAnasayfaClick()
+{
+    edURL->setText(startPageAddress());
+    Chromium1->LoadURL(edURL->text());
+}
+
+void TFMAIN::FormResize()
+{
+    if (cxPageControl1->currentIndex() == BrowserPage) {
+        edURL->setFixedWidth(qMax(0, tabBroser->width() - 100));
+    }
+}
+
+void TFMAIN::btTarayicidaAcClick()
+{
+    cxPageControl1->setCurrentIndex(BrowserPage);
+    QCoreApplication::processEvents();
+    // Without a browser (not made yet, or closed) there is no page to wait for or to fill.
+    if (!Chromium1->Initialized()) {
+        return;
+    }
+    runSiteLookup(currentTenderIkn());
+}
+
+void TFMAIN::runSiteLookup(const QString& ikn)
+{
+    const SiteLookup::IknParts parts = SiteLookup::splitIkn(ikn);
+    if (!waitForPageLoaded()) {
+        return;
+    }
+    const QString url = Chromium1->mainFrameUrl();
+    Chromium1->ExecuteJavaScript(SiteLookup::yearScript(parts.year), url, 0);
+    Chromium1->ExecuteJavaScript(SiteLookup::numberScript(parts.serial), url, 0);
+    Chromium1->ExecuteJavaScript(SiteLookup::searchScript(), url, 0);
+    Chromium1->SetFocus(true);
+}
+
+bool TFMAIN::waitForPageLoaded()
+{
+    // A later lookup replaces one that is still waiting.
+    const int generation = ++m_lookupGeneration;
+    if (m_lookupWait) {
+        m_lookupWait->exit(1);
+    }
+    if (isDone) {
+        return true;
+    }
+    QEventLoop loop;
+    m_lookupWait = &loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (isDone || !Chromium1->Initialized()) {
+            loop.exit(0);
+        }
+    });
+    poll.start(50);
+    QTimer::singleShot(LookupWaitMs, &loop, [&loop] { loop.exit(2); });
+    loop.exec();
+    // The loop also ends when the application quits, which ends every event loop.
+    return generation == m_lookupGeneration && isDone && Chromium1->Initialized();
+}
+
+void TFMAIN::buildDownloadPage()
+{
+    auto* layout = new QVBoxLayout(tabDownloadList);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    indirmeGrup = new QLabel(QStringLiteral("İndirme Listesi"), tabDownloadList);
+    indirmeGrup->setObjectName(QStringLiteral("indirmeGrup"));
+    QFont groupFont = indirmeGrup->font();
+    groupFont.setBold(true);
+    indirmeGrup->setFont(groupFont);
+    layout->addWidget(indirmeGrup);
+
+    dxRibbonBackstageViewGalleryControl1 = new QListWidget(tabDownloadList);
+    dxRibbonBackstageViewGalleryControl1->setObjectName(QStringLiteral("dxRibbonBackstageViewGalleryControl1"));
+    dxRibbonBackstageViewGalleryControl1->setFrameShape(QFrame::NoFrame);
+    dxRibbonBackstageViewGalleryControl1->setIconSize(QSize(24, 24));
+    dxRibbonBackstageViewGalleryControl1->setSpacing(8);
+    dxRibbonBackstageViewGalleryControl1->setViewMode(QListView::ListMode);
+    dxRibbonBackstageViewGalleryControl1->setWordWrap(true);
+    layout->addWidget(dxRibbonBackstageViewGalleryControl1, 1);
+}
+
+void TFMAIN::nbIndirmePaneliClick()
+{
+    cxPageControl1->setCurrentIndex(DownloadPage);
+}
+
+void TFMAIN::Chromium1BeforeDownload(ICefBrowser browser,
+                                     const TCefDownloadItem& item,
+                                     const QString& suggestedName,
+                                     ICefBeforeDownloadCallback& callback,
+                                     bool& handled)
+{
+    Q_UNUSED(handled);
+    if (!Chromium1->IsSameBrowser(browser) || !item.IsValid) {
+        return;
+    }
+    callback.Cont(DownloadList::downloadTarget(tempFolder(), suggestedName), true);
+    selectDownloadNavigationItem();
+    cxPageControl1->setCurrentIndex(DownloadPage);
+}
+
+void TFMAIN::Chromium1DownloadUpdated(ICefBrowser browser,
+                                      const TCefDownloadItem& item,
+                                      ICefDownloadItemCallback& callback)
+{
+    Q_UNUSED(callback);
+    if (!Chromium1->IsSameBrowser(browser)) {
+        return;
+    }
+    if (const auto description = DownloadList::descriptionFor(item)) {
+        const int index = FindOrAddDownloadItem(item.FullPath);
+        m_downloads.setDescription(index, *description);
+        showDownloadEntry(index);
+    }
+}
+
+int TFMAIN::FindOrAddDownloadItem(const QString& fullPath)
+{
+    const int index = m_downloads.findOrAdd(fullPath);
+    showDownloadEntry(index);
+    return index;
+}
+
+void TFMAIN::showDownloadEntry(int index)
+{
+    auto* gallery = dxRibbonBackstageViewGalleryControl1;
+    const auto& entry = m_downloads.entries().at(index);
+    while (gallery->count() <= index) {
+        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_ArrowDown), QString(), gallery);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    auto* item = gallery->item(index);
+    item->setText(entry.caption + QLatin1Char('\n') + entry.description);
+    item->setData(Qt::UserRole, entry.caption);
+    item->setData(Qt::UserRole + 1, entry.description);
+}
+
+void TFMAIN::selectDownloadNavigationItem() {}
+
+QString TFMAIN::currentTenderIkn() const
+{
+    return {};
+}

@@ -1,0 +1,380 @@
+#include "platform/engine/TChromium.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include "platform/engine/CefApplication.h"
+#include "platform/engine/CefWindowParent.h"
+
+namespace
+{
+    std::optional<QString> s_nextSaveFileName;
+
+    /** A page that keeps the windows it is asked to open in itself. */
+    class ChromiumPage final : public QWebEnginePage
+    {
+    public:
+        ChromiumPage(QWebEngineProfile* profile, QObject* parent)
+            : QWebEnginePage(profile, parent)
+        {
+        }
+
+    protected:
+        QWebEnginePage* createWindow(WebWindowType) override { return this; }
+    };
+
+    QString askSaveFileName(QWidget* parent, const QString& proposed)
+    {
+        if (s_nextSaveFileName) {
+            const QString answer = *s_nextSaveFileName;
+            s_nextSaveFileName.reset();
+            return answer;
+        }
+        return QFileDialog::getSaveFileName(parent, QString(), proposed);
+    }
+
+    class BeforeDownloadCallback final : public ICefBeforeDownloadCallback
+    {
+    public:
+        explicit BeforeDownloadCallback(QWidget* dialogParent)
+            : m_dialogParent(dialogParent)
+        {
+        }
+
+        void Cont(const QString& downloadPath, bool showDialog) override
+        {
+            if (m_done) {
+                return;
+            }
+            m_done = true;
+            m_proposed = downloadPath;
+            m_path = showDialog ? askSaveFileName(m_dialogParent, downloadPath) : downloadPath;
+        }
+
+        bool continued() const { return m_done; }
+        /** The chosen path; empty when the dialog was cancelled. */
+        const QString& path() const { return m_path; }
+        const QString& proposed() const { return m_proposed; }
+
+    private:
+        QWidget* m_dialogParent;
+        bool m_done = false;
+        QString m_path;
+        QString m_proposed;
+    };
+
+    class DownloadItemCallback final : public ICefDownloadItemCallback
+    {
+    public:
+        explicit DownloadItemCallback(QWebEngineDownloadRequest* request)
+            : m_request(request)
+        {
+        }
+        void Cancel() override
+        {
+            if (m_request) {
+                m_request->cancel();
+            }
+        }
+        void Pause() override
+        {
+            if (m_request) {
+                m_request->pause();
+            }
+        }
+        void Resume() override
+        {
+            if (m_request) {
+                m_request->resume();
+            }
+        }
+
+    private:
+        QPointer<QWebEngineDownloadRequest> m_request;
+    };
+
+    TCefDownloadItem snapshot(const QWebEngineDownloadRequest* request, const QElapsedTimer& started)
+    {
+        TCefDownloadItem item;
+        item.IsValid = true;
+        item.Id = request->id();
+        item.Url = request->url().toString();
+        if (request->state() != QWebEngineDownloadRequest::DownloadRequested) {
+            item.FullPath = QDir(request->downloadDirectory()).filePath(request->downloadFileName());
+        }
+        const auto state = request->state();
+        item.IsInProgress = state == QWebEngineDownloadRequest::DownloadInProgress;
+        item.IsComplete = state == QWebEngineDownloadRequest::DownloadCompleted;
+        item.IsCanceled = state == QWebEngineDownloadRequest::DownloadCancelled;
+        item.ReceivedBytes = request->receivedBytes();
+        item.TotalBytes = request->totalBytes();
+        item.PercentComplete = item.TotalBytes > 0 ? int(item.ReceivedBytes * 100 / item.TotalBytes)
+                               : item.IsComplete   ? 100
+                                                   : -1;
+        const qint64 elapsedMs = started.isValid() ? started.elapsed() : 0;
+        item.CurrentSpeed = elapsedMs > 0 ? item.ReceivedBytes * 1000 / elapsedMs : 0;
+        return item;
+    }
+} // namespace
+
+TChromium::TChromium(QObject* parent)
+    : QObject(parent)
+{
+}
+
+TChromium::~TChromium()
+{
+    // Pages go before the profile they were made with.
+    delete m_view.data();
+    delete m_page.data();
+}
+
+void TChromium::setNextSaveFileName(const QString& path)
+{
+    s_nextSaveFileName = path;
+}
+
+bool TChromium::CreateBrowser(TCEFWindowParent* host)
+{
+    if (m_refusals > 0) {
+        --m_refusals;
+        return false;
+    }
+    auto* app = TCefApplication::running();
+    if (!app || !host || m_page || m_closing) {
+        return false;
+    }
+    if (!m_profile) {
+        // A profile without a storage name is off the record: no cache folder, no cookies or
+        // preferences on disk.
+        m_profile = new QWebEngineProfile(this);
+        connect(m_profile, &QWebEngineProfile::downloadRequested, this, &TChromium::downloadRequested);
+    }
+
+    m_extensions.clear();
+    if (app->OnWebKitInitialized) {
+        ScriptExtensionScope scope(m_extensions);
+        app->OnWebKitInitialized();
+    }
+
+    auto* view = new QWebEngineView(host);
+    auto* page = new ChromiumPage(m_profile, view);
+    view->setPage(page);
+    view->setGeometry(host->rect());
+    view->show();
+    m_view = view;
+    m_page = page;
+    m_browser = page;
+    m_loading = false;
+
+    connect(page, &QWebEnginePage::loadStarted, this, [this, page] {
+        if (m_page != page) {
+            return;
+        }
+        m_loading = true;
+        const auto* history = page->history();
+        if (OnLoadingStateChange) {
+            OnLoadingStateChange(page, true, history->canGoBack(), history->canGoForward());
+        }
+        if (OnLoadStart) {
+            OnLoadStart(page);
+        }
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool) {
+        if (m_page != page) {
+            return;
+        }
+        m_loading = false;
+        const auto* history = page->history();
+        if (OnLoadingStateChange) {
+            OnLoadingStateChange(page, false, history->canGoBack(), history->canGoForward());
+        }
+    });
+    connect(view, &QObject::destroyed, this, [this] {
+        if (m_closing) {
+            finishClose();
+        }
+    });
+
+    const ICefBrowser browser = page;
+    QMetaObject::invokeMethod(
+        this,
+        [this, browser] {
+            if (OnAfterCreated) {
+                OnAfterCreated(browser);
+            }
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+bool TChromium::Initialized() const
+{
+    return m_page && !m_closing;
+}
+
+ICefBrowser TChromium::Browser() const
+{
+    return Initialized() ? m_browser : nullptr;
+}
+
+bool TChromium::IsSameBrowser(ICefBrowser browser) const
+{
+    return browser && browser == Browser();
+}
+
+QWebEnginePage* TChromium::page() const
+{
+    return Initialized() ? m_page.data() : nullptr;
+}
+
+void TChromium::LoadURL(const QString& url)
+{
+    if (auto* p = page()) {
+        p->load(QUrl::fromUserInput(url));
+    }
+}
+
+void TChromium::GoBack()
+{
+    if (auto* p = page()) {
+        p->triggerAction(QWebEnginePage::Back);
+    }
+}
+
+void TChromium::GoForward()
+{
+    if (auto* p = page()) {
+        p->triggerAction(QWebEnginePage::Forward);
+    }
+}
+
+void TChromium::Reload()
+{
+    if (auto* p = page()) {
+        p->triggerAction(QWebEnginePage::Reload);
+    }
+}
+
+void TChromium::ExecuteJavaScript(const QString& code, const QString& scriptUrl, int startLine)
+{
+    // Qt WebEngine names no script address or first line; the script runs in the page's own world.
+    Q_UNUSED(scriptUrl);
+    Q_UNUSED(startLine);
+    if (auto* p = page()) {
+        p->runJavaScript(code);
+    }
+}
+
+void TChromium::SetFocus(bool focus)
+{
+    if (m_view && Initialized()) {
+        if (focus) {
+            m_view->setFocus(Qt::OtherFocusReason);
+        } else {
+            m_view->clearFocus();
+        }
+    }
+}
+
+QString TChromium::mainFrameUrl() const
+{
+    const auto* p = page();
+    return p ? p->url().toString() : QString();
+}
+
+void TChromium::CloseAllBrowsers()
+{
+    if (!Initialized()) {
+        return;
+    }
+    m_closing = true;
+    const ICefBrowser browser = m_browser;
+    QMetaObject::invokeMethod(
+        this,
+        [this, browser] {
+            TCefCloseBrowserAction action = cbaClose;
+            if (OnClose) {
+                OnClose(browser, action);
+            }
+            if (!m_view) {
+                return; // the host window went while OnClose ran
+            }
+            if (action == cbaCancel) {
+                m_closing = false;
+            } else if (action == cbaClose) {
+                delete m_view.data();
+            }
+            // cbaDelay: the browser goes with its host window.
+        },
+        Qt::QueuedConnection);
+}
+
+void TChromium::finishClose()
+{
+    m_closing = false;
+    delete m_page.data();
+    const ICefBrowser browser = m_browser;
+    m_browser = nullptr;
+    QMetaObject::invokeMethod(
+        this,
+        [this, browser] {
+            if (OnBeforeClose) {
+                OnBeforeClose(browser);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TChromium::downloadRequested(QWebEngineDownloadRequest* request)
+{
+    QElapsedTimer started;
+    started.start();
+    const ICefBrowser browser = request->page();
+    BeforeDownloadCallback callback(m_view ? m_view->window() : nullptr);
+    bool handled = false;
+    if (OnBeforeDownload) {
+        OnBeforeDownload(browser, snapshot(request, started), request->suggestedFileName(), callback, handled);
+    }
+    if (!callback.continued()) {
+        return; // not accepted: the engine cancels it
+    }
+    if (callback.path().isEmpty()) {
+        request->cancel();
+        TCefDownloadItem item = snapshot(request, started);
+        item.FullPath = callback.proposed();
+        item.IsInProgress = false;
+        item.IsComplete = false;
+        item.IsCanceled = true;
+        DownloadItemCallback control(request);
+        if (OnDownloadUpdated) {
+            OnDownloadUpdated(browser, item, control);
+        }
+        return;
+    }
+    const QFileInfo target(callback.path());
+    request->setDownloadDirectory(target.absolutePath());
+    request->setDownloadFileName(target.fileName());
+
+    const auto report = [this, request, started] { reportDownload(request, started); };
+    connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, report);
+    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, report);
+    connect(request, &QWebEngineDownloadRequest::stateChanged, this, report);
+    request->accept();
+    reportDownload(request, started);
+}
+
+void TChromium::reportDownload(QWebEngineDownloadRequest* request, const QElapsedTimer& started)
+{
+    DownloadItemCallback control(request);
+    if (OnDownloadUpdated) {
+        OnDownloadUpdated(request->page(), snapshot(request, started), control);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace httplib
+{
+    class Server;
+}
+
+/**
+ * The procurement site's tender-search page and its documents:
+ * - "/EKAP/Ortak/IhaleArama/index.html": the search form (year selection, number input, search
+ *   button); a search shows the number searched for (element "#ikn") and links to the documents,
+ *   which open in a new window. The page records the change and input events it sees in
+ *   `window.olaylar`. Its picture "logo.png" answers after the delay set by setFakeSiteSlowPageMs,
+ *   which keeps the page loading until then.
+ * - "/EKAP/Ortak/Duyurular.html": a page of the site without the search form.
+ * - "/EKAP/Ortak/Dokuman/ilan.pdf" (FakeSiteDocumentSize bytes, with a length),
+ *   "/EKAP/Ortak/Dokuman/sartname.zip" (the same size, sent without a length) and
+ *   "/EKAP/Ortak/Dokuman/kesik.pdf" (announces the size, breaks off after a quarter): all sent in
+ *   small pieces with pauses, so a download reports its progress.
+ */
+void addFakeSiteRoutes(httplib::Server& server);
+
+/** Delay of the search page's picture in milliseconds (0 by default). */
+void setFakeSiteSlowPageMs(int ms);
+
+inline constexpr int FakeSiteDocumentSize = 256 * 1024;
