@@ -35,7 +35,7 @@ namespace
 bool isWebAddress(const QString& address)
 {
     const QString text = address.trimmed();
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url(text, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
            && !url.host().isEmpty() && text.startsWith(scheme + QStringLiteral("://"), Qt::CaseInsensitive);
