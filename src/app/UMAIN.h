@@ -12,6 +12,7 @@
 #include "common/Types.h"
 #include "platform/engine/CefWindowParent.h"
 #include "platform/engine/TChromium.h"
+#include "platform/ui/MessageDialog.h"
 
 class QStackedWidget;
 class QStatusBar;
@@ -61,6 +62,17 @@ public:
     void FormShow();
 
     // ---- Message dialog (UMAINMessage.cpp) -------------------------------------------------
+    /**
+     * Shows the standard message dialog for `Msg`, `DlgTypt` and `button`, with the captions of
+     * `Caption` on the buttons from the left (each button as wide as its caption plus 16 pixels;
+     * buttons past the list keep their standard caption) and `dlgcaption` as the window title.
+     * Returns the result of the button that closed it, 2 when closed through the title bar.
+     */
+    int MMD(const QString& Msg,
+            TMsgDlgType DlgTypt,
+            TMsgDlgButtons button,
+            const QStringList& Caption,
+            const QString& dlgcaption);
 
     // ---- Version string and link opener (UMAINVersion.cpp) ----------------------------------
     /** The running program's file version, compiled in. */
@@ -250,7 +262,6 @@ private:
 
     // ---- Private state of the sections (keep each in its section's block) -------------------
     // shell
-    QString shellVersionString() const;
     bool m_sessionEnding = false;
 
     // search
