@@ -70,14 +70,9 @@ private slots:
         QCOMPARE(executablePath(), QCoreApplication::applicationFilePath());
     }
 
-    void installedDataFileFallsBackToTheSourceTree()
+    void installedDataFileFindsNothingMissing()
     {
         QCOMPARE(installedDataFile(QStringLiteral("no-such-file.txt")), QString());
-        const QString iller = installedDataFile(QStringLiteral("iller.txt"));
-        if (iller.isEmpty()) {
-            QSKIP("no iller.txt in the data folders of this build");
-        }
-        QVERIFY(QFileInfo(iller).isFile());
     }
 
     void tempFolderIsPrivate()

@@ -1,7 +1,9 @@
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -256,6 +258,34 @@ private slots:
         QVERIFY(ended);
         QVERIFY(!FMAIN->FClosing);
         QCOMPARE(noticeCount(), 0);
+    }
+
+    void alertWindowsStackAtTheCornerAndGo()
+    {
+        AlertWindowManager manager;
+        manager.setImages(&TFMAIN::popupImage);
+        manager.setDisplayTime(300);
+        QSignalSpy clicks(&manager, &AlertWindowManager::clicked);
+
+        AlertWindow* first = manager.show(QStringLiteral("Yeni İhale (2024/1)"), QStringLiteral("<b>ad</b>"), 6);
+        AlertWindow* second = manager.show(QStringLiteral("Meltora v4.0.0.3"), kNoticeText, 8);
+        QCOMPARE(first->size(), QSize(391, 130));
+        QVERIFY(first->windowFlags().testFlag(Qt::FramelessWindowHint));
+        // Texts are shown as they are, never as markup.
+        QCOMPARE(first->text(), QStringLiteral("<b>ad</b>"));
+
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.contains(first->frameGeometry()));
+        QVERIFY(area.contains(second->frameGeometry()));
+        QVERIFY(first->geometry().right() > area.right() - 40);
+        QVERIFY(first->geometry().bottom() > area.bottom() - 40);
+        QVERIFY(second->geometry().bottom() < first->geometry().top());
+
+        QTest::mouseClick(second, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.constFirst().constFirst().value<AlertWindow*>(), second);
+
+        QVERIFY(waitFor([&] { return manager.windows().isEmpty(); }));
     }
 
     void nestedModalWindowsShadeOnce()

@@ -322,7 +322,6 @@ private:
 
     // ---- Private state of the sections (keep each in its section's block) -------------------
     // shell
-    QString shellVersionString() const;
     bool m_sessionEnding = false;
 
     // search

@@ -65,7 +65,7 @@ public:
     void setAcceptCharset(const QByteArray& charset) { m_acceptCharset = charset; }
     const QByteArray& acceptCharset() const { return m_acceptCharset; }
 
-    /** The request's one body parameter, sent as UTF-8 with this content type. */
+    /** The request's one body parameter, sent as UTF-8 with this content type (with POST only). */
     void setBody(const QString& body, const QByteArray& contentType = QByteArrayLiteral("application/json"));
     const QByteArray& body() const { return m_body; }
     void clearBody();
@@ -86,8 +86,8 @@ public:
     qint64 maxReplySize() const { return m_maxReplySize; }
 
     /** The adapter (with its table) filled from each reply; null for none. Not owned. */
-    void setAdapter(JsonTableAdapter* adapter) { m_adapter = adapter; }
-    JsonTableAdapter* adapter() const { return m_adapter; }
+    void setAdapter(JsonTableAdapter* adapter);
+    JsonTableAdapter* adapter() const;
 
     /** The agent string sent with every request. */
     static QByteArray defaultUserAgent();
