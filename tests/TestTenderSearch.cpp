@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -298,6 +299,25 @@ private slots:
         QCOMPARE(grid->filterModel()->headerData(ikn, Qt::Horizontal).toString(), QStringLiteral("İKN"));
         QVERIFY(grid->view()->isColumnHidden(FMAIN->DSIHALE->columnOf(QStringLiteral("OnIlan"))));
         QVERIFY(!grid->view()->isColumnHidden(FMAIN->DSIHALE->columnOf(QStringLiteral("IhaleTarihi"))));
+
+        // The detail command itself belongs to the detail window; here we only see that it is given.
+        QObject::disconnect(FMAIN->btDetayGoster, nullptr, FMAIN, nullptr);
+        QSignalSpy detail(FMAIN->btDetayGoster, &QAction::triggered);
+        m_fixture->services().setTenders(QJsonArray{tender(QStringLiteral("2026/1"), QStringLiteral("Bir"))});
+        FMAIN->GetTumListe();
+        emit grid->cellDoubleClicked(-1, 2, true);
+        QCOMPARE(detail.size(), 0);
+        emit grid->cellDoubleClicked(0, 2, false);
+        QCOMPARE(detail.size(), 1);
+
+        // A large menu item runs its command on a click and closes the menu.
+        FMAIN->ppIhale->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(FMAIN->ppIhale));
+        auto* item = FMAIN->ppIhale->findChild<QWidget*>(QStringLiteral("btDetayGosterItem"));
+        QVERIFY(item);
+        QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+        QCOMPARE(detail.size(), 2);
+        QVERIFY(!FMAIN->ppIhale->isVisible());
     }
 };
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -35,36 +36,94 @@ namespace
                    QStringLiteral("Meltora"));
     }
 
-    /** A large popup item: caption in bold over its description. */
+    /**
+     * The face of a large popup item: its caption in bold over its description. A click runs the
+     * item's action and closes the menus; an item with a submenu opens it beside itself.
+     */
+    class LargeMenuItem final : public QWidget
+    {
+    public:
+        LargeMenuItem(QWidgetAction* action, QMenu* menu)
+            : QWidget(menu)
+            , m_action(action)
+            , m_menu(menu)
+        {
+            setAttribute(Qt::WA_Hover);
+            setAutoFillBackground(true);
+            setMouseTracking(true);
+            auto* layout = new QVBoxLayout(this);
+            layout->setContentsMargins(12, 6, 12, 6);
+            layout->setSpacing(1);
+            m_caption = new QLabel(this);
+            m_caption->setObjectName(QStringLiteral("caption"));
+            QFont bold = m_caption->font();
+            bold.setBold(true);
+            m_caption->setFont(bold);
+            m_description = new QLabel(this);
+            m_description->setObjectName(QStringLiteral("description"));
+            layout->addWidget(m_caption);
+            layout->addWidget(m_description);
+            refresh();
+        }
+
+        void refresh()
+        {
+            m_caption->setText(m_action->text());
+            m_description->setText(m_action->statusTip());
+            m_description->setVisible(!m_action->statusTip().isEmpty());
+            setEnabled(m_action->isEnabled());
+        }
+
+    protected:
+        void enterEvent(QEnterEvent* event) override
+        {
+            QWidget::enterEvent(event);
+            setBackgroundRole(QPalette::Highlight);
+            setForegroundRole(QPalette::HighlightedText);
+            if (QMenu* sub = m_action->menu()) {
+                sub->popup(mapToGlobal(QPoint(width(), 0)));
+            }
+        }
+
+        void leaveEvent(QEvent* event) override
+        {
+            QWidget::leaveEvent(event);
+            setBackgroundRole(QPalette::Window);
+            setForegroundRole(QPalette::WindowText);
+        }
+
+        void mouseReleaseEvent(QMouseEvent* event) override
+        {
+            QWidget::mouseReleaseEvent(event);
+            if (!isEnabled() || !rect().contains(event->position().toPoint())) {
+                return;
+            }
+            if (QMenu* sub = m_action->menu()) {
+                sub->popup(mapToGlobal(QPoint(width(), 0)));
+                return;
+            }
+            m_menu->close();
+            m_action->trigger();
+        }
+
+    private:
+        QWidgetAction* m_action;
+        QMenu* m_menu;
+        QLabel* m_caption = nullptr;
+        QLabel* m_description = nullptr;
+    };
+
     QAction* largeItem(QMenu* menu, const char* name, const QString& caption, const QString& description)
     {
         auto* action = new QWidgetAction(menu);
         action->setObjectName(QString::fromLatin1(name));
         action->setText(caption);
         action->setStatusTip(description);
-        auto* box = new QWidget(menu);
-        box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Item"));
-        box->setAttribute(Qt::WA_Hover);
-        auto* layout = new QVBoxLayout(box);
-        layout->setContentsMargins(12, 6, 12, 6);
-        layout->setSpacing(1);
-        auto* title = new QLabel(caption, box);
-        title->setObjectName(QStringLiteral("caption"));
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        auto* text = new QLabel(description, box);
-        text->setObjectName(QStringLiteral("description"));
-        layout->addWidget(title);
-        layout->addWidget(text);
-        action->setDefaultWidget(box);
+        auto* item = new LargeMenuItem(action, menu);
+        item->setObjectName(QString::fromLatin1(name) + QStringLiteral("Item"));
+        action->setDefaultWidget(item);
         // A caption or description changed later (per row) shows on the item at once.
-        QObject::connect(action, &QAction::changed, box, [action, title, text] {
-            title->setText(action->text());
-            text->setText(action->statusTip());
-            title->setEnabled(action->isEnabled());
-            text->setEnabled(action->isEnabled());
-        });
+        QObject::connect(action, &QAction::changed, item, [item] { item->refresh(); });
         menu->addAction(action);
         return action;
     }
@@ -295,5 +354,5 @@ void TFMAIN::cxGrid1DBTableView1CellDblClick(int row, int column, bool filterRow
     if (filterRow || row < 0) {
         return;
     }
-    btDetayGosterClick();
+    btDetayGoster->trigger();
 }
