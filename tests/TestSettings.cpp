@@ -3,7 +3,11 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -51,6 +55,26 @@ private slots:
         setErrorBoxObserver({});
         m_fixture.reset();
         QLocale::setDefault(QLocale::c());
+    }
+
+    void paletteChangesRestyleEveryWindowOnce()
+    {
+        Skins skins;
+        QWidget before;
+        before.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&before));
+        QSignalSpy applied(&skins, &Skins::paletteChanged);
+        skins.beginUpdate();
+        skins.setPaletteName(QStringLiteral("Glacier"));
+        skins.setPaletteName(QStringLiteral("Harbor"));
+        QCOMPARE(applied.size(), 0);
+        skins.endUpdate();
+        QCOMPARE(applied.size(), 1);
+        QCOMPARE(before.palette().color(QPalette::Window), Skins::colours(QStringLiteral("Harbor")).window);
+        // A name that is no palette of the skin changes nothing.
+        skins.setPaletteName(QStringLiteral("harbor"));
+        QCOMPARE(skins.paletteName(), QStringLiteral("Harbor"));
+        QCOMPARE(applied.size(), 1);
     }
 
     void firstStartShowsTheDefaults()
@@ -146,7 +170,13 @@ private slots:
     {
         QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
         start();
-        m_fixture->services().setTenders(FakeServices::makeTenders(4));
+        QJsonArray tenders = FakeServices::makeTenders(4);
+        for (auto&& tender : tenders) {
+            QJsonObject object = tender.toObject();
+            object.insert(QStringLiteral("IdareIlAdi"), QStringLiteral("ANKARA"));
+            tender = object;
+        }
+        m_fixture->services().setTenders(tenders);
         FMAIN->cxPageControl1->setCurrentIndex(1);
         FMAIN->edFiltre_ihaleTuru->setItemIndex(0);
         FMAIN->edFiltre_Tarih->setItemIndex(3);

@@ -135,6 +135,13 @@ private slots:
         QTest::newRow("empty array") << 200 << QByteArray("[]") << 0 << "" << false;
         QTest::newRow("empty body") << 200 << QByteArray() << 0 << "" << false;
         QTest::newRow("bare number") << 200 << QByteArray("42") << 1 << "" << false;
+        QTest::newRow("invalid UTF-8") << 200 << QByteArray("[{\"IKN\": \"2026/\xff\xfe\"}]") << 0 << "before" << true;
+        QByteArray many = "[";
+        for (int i = 0; i < 10000; ++i) {
+            many += (i ? ",{\"IKN\":\"2026/" : "{\"IKN\":\"2026/") + QByteArray::number(i) + "\",\"IhaleTipi\":2}";
+        }
+        many += "]";
+        QTest::newRow("10 000 elements") << 200 << many << 10000 << "" << false;
     }
 
     void failuresAreReported()
