@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -5,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FakeServices.h"
 #include "app/AppWindows.h"
 #include "app/UMAIN.h"
 #include "app/USPLASH.h"
@@ -32,6 +34,12 @@ private slots:
     {
         QVERIFY(m_home.isValid());
         qputenv("MELTORA_HOME", m_home.path().toUtf8());
+        // The splash starts the first tender search: it goes to the local fake service, which answers.
+        QVERIFY(m_services.start());
+        QFile ini(m_home.filePath(QStringLiteral("Meltora.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Sunucular]\r\nEkapServis=%1\r\n").arg(m_services.httpUrl()).toUtf8());
+        ini.close();
         m_windows = std::make_unique<AppWindows>();
         FMAIN->setClock(&m_clock);
     }
@@ -154,6 +162,7 @@ private slots:
 
 private:
     QTemporaryDir m_home;
+    FakeServices m_services;
     MockClock m_clock;
     std::unique_ptr<AppWindows> m_windows;
 };

@@ -7,6 +7,7 @@
 
 #include "app/AppWindows.h"
 #include "app/UMAIN.h"
+#include "platform/net/MemTable.h"
 #include "platform/ui/AlertWindowManager.h"
 #include "platform/ui/TrayIcon.h"
 #include "support/TestSupport.h"
@@ -59,6 +60,8 @@ private slots:
         m_home = std::make_unique<QTemporaryDir>();
         qputenv("MELTORA_HOME", m_home->path().toUtf8());
         m_windows = std::make_unique<AppWindows>();
+        // A list with rows: "Göster" shows it without searching the authority's service.
+        FMAIN->VTIHALE->replaceRows({MemTableRow{}});
         QVERIFY2(waitFor([] { return FMAIN->RzTrayIcon1->isTrayAvailable(); }, 10000),
                  "no tray host: run the tests through test.sh, which starts one");
         FMAIN->showMaximized();
