@@ -3,6 +3,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -146,7 +148,14 @@ private slots:
     {
         QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
         start();
-        m_fixture->services().setTenders(FakeServices::makeTenders(4));
+        // The service narrows the list by province: serve four tenders of the province chosen below.
+        QJsonArray tenders = FakeServices::makeTenders(4);
+        for (auto&& tender : tenders) {
+            QJsonObject object = tender.toObject();
+            object.insert(QStringLiteral("IdareIlAdi"), QStringLiteral("ANKARA"));
+            tender = object;
+        }
+        m_fixture->services().setTenders(tenders);
         FMAIN->cxPageControl1->setCurrentIndex(1);
         FMAIN->edFiltre_ihaleTuru->setItemIndex(0);
         FMAIN->edFiltre_Tarih->setItemIndex(3);

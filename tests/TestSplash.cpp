@@ -5,11 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FakeServices.h"
 #include "app/AppWindows.h"
 #include "app/UMAIN.h"
 #include "app/USPLASH.h"
 #include "platform/ui/MessageDialog.h"
-#include "FakeServices.h"
 #include "support/FakeServicesSupport.h"
 #include "support/MockClock.h"
 #include "support/TestSupport.h"
