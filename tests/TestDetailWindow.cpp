@@ -132,6 +132,8 @@ private slots:
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().method, QByteArray("GET"));
         QCOMPARE(requests.first().path, detailPath + QStringLiteral("2026/100001"));
+        QCOMPARE(requests.first().header("Accept"),
+                 QByteArray("application/json, text/plain; q=0.9, text/html;q=0.8,"));
         QCOMPARE(shown.value(QStringLiteral("IKN")), QStringLiteral("2026/100001"));
         QCOMPARE(shown.value(QStringLiteral("IhaleAdi")), QStringLiteral("IhaleAdi bir"));
         QCOMPARE(shown.value(QStringLiteral("IsinYeri")), QStringLiteral("IsinYeri bir"));

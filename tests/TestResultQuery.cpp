@@ -270,6 +270,7 @@ private slots:
         query(QStringLiteral("  2026/100020 \n"));
 
         QCOMPARE(m_fake.requests(resultPath).first().path, resultPath + QStringLiteral("2026/100020/10/1"));
+        QCOMPARE(m_fake.requests(resultPath).first().header("Accept"), QByteArray("application/json"));
         QCOMPARE(lotNames(),
                  QStringList(
                      {QStringLiteral("Birinci A.Ş."), QStringLiteral("İkinci Ltd."), QStringLiteral("Üçüncü Koop.")}));
@@ -486,6 +487,30 @@ private slots:
         QCOMPARE(lotNames(), QStringList({QStringLiteral("Yeni 1"), QStringLiteral("Yeni 2")}));
         QCOMPARE(FMAIN->ed4yuklenici->text(), QStringLiteral("Yeni 1"));
         QCOMPARE(FMAIN->QIHALESONUC->rowCount(), 2);
+    }
+
+    // A lot the user chose while the list was built is shown once the list is complete.
+    void lotChosenDuringTheBuild()
+    {
+        m_fake.setResultNotices(QStringLiteral("2026/100034"),
+                                notices({lot(QStringLiteral("Birinci"), QStringLiteral("1")),
+                                         lot(QStringLiteral("İkinci"), QStringLiteral("2")),
+                                         lot(QStringLiteral("Üçüncü"), QStringLiteral("3"))}));
+        bool chosen = false;
+        QMetaObject::Connection hook =
+            connect(FMAIN->edKisimlar->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+                if (!chosen && FMAIN->edKisimlar->count() == 2) {
+                    chosen = true;
+                    QTimer::singleShot(0, this, [] { FMAIN->edKisimlar->setCurrentIndex(1); });
+                }
+            });
+        query(QStringLiteral("2026/100034"));
+        disconnect(hook);
+        QVERIFY(chosen);
+        QCOMPARE(lotNames().size(), 3);
+        QCOMPARE(FMAIN->edKisimlar->currentIndex(), 1);
+        QCOMPARE(FMAIN->ed2adi->text(), QStringLiteral("Kısım 2"));
+        QVERIFY(m_errors.isEmpty());
     }
 
     void pageLayout()

@@ -201,7 +201,6 @@ void TFMAIN::buildResultPage()
     column->addStretch(1);
 
     connect(btIhaleSorgula, &QPushButton::clicked, this, &TFMAIN::btIhaleSorgulaClick);
-    connect(edISNO, &QLineEdit::returnPressed, this, &TFMAIN::btIhaleSorgulaClick);
     connect(edKisimlar, &QComboBox::currentTextChanged, this, &TFMAIN::edKisimlarPropertiesEditValueChanged);
 }
 
