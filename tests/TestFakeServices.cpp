@@ -56,14 +56,18 @@ namespace
                                               "IhaleKazanan",
                                               "IstekliAdres"};
 
-    // GETs a path of the services and answers the reply's JSON (null on failure).
-    QJsonDocument fetch(const QString& url)
+    // GETs a path of the services (POSTs `body` when given) and answers the reply's JSON (null on failure).
+    QJsonDocument fetch(const QString& url, const QString& body = {})
     {
         RestRequest request;
         QJsonDocument document;
         bool done = false;
         QObject context;
         request.setUrl(QUrl(url));
+        if (!body.isEmpty()) {
+            request.setMethod(RestRequest::Method::Post);
+            request.setBody(body);
+        }
         request.executeAsync(
             &context,
             [&] {
@@ -83,7 +87,12 @@ class TestFakeServices final : public QObject
 {
     Q_OBJECT
 
+private:
+    FakeServices m_services;
+
 private slots:
+    void initTestCase() { QVERIFY2(m_services.start(), qPrintable(m_services.error())); }
+
     void tendersLookReal()
     {
         const QDate around(2026, 10, 7);
@@ -110,6 +119,46 @@ private slots:
         }
         QCOMPARE(numbers.size(), 40);
         QVERIFY(past && future);
+    }
+
+    void searchNarrowsByTypeAndProvince_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("province");
+        QTest::addColumn<int>("count");
+
+        QTest::newRow("everything") << "-1"
+                                    << "0" << 60;
+        QTest::newRow("works") << "2"
+                               << "0" << 15;
+        QTest::newRow("Ankara") << "-1"
+                                << "6" << 4;
+        QTest::newRow("goods in Ankara") << "1"
+                                         << "6" << 1;
+        QTest::newRow("a province without tenders") << "-1"
+                                                    << "81" << 0;
+    }
+
+    void searchNarrowsByTypeAndProvince()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, province);
+        QFETCH(int, count);
+
+        FakeServices& services = m_services;
+        services.setTenders(FakeServices::makeTenders(60, QDate(2026, 10, 7)));
+        const QString filter =
+            QStringLiteral("{\r\n\"ihaleTuru\": \"%1\",\r\n\"ilKod\": \"%2\"\r\n}").arg(type, province);
+        const QJsonArray found = fetch(services.httpUrl() + FakeServices::kMobileBase + "IhaleArama", filter).array();
+        QCOMPARE(found.size(), count);
+        for (const auto& tender : found) {
+            if (type != "-1") {
+                QCOMPARE(tender.toObject().value("IhaleTipi").toString(), type);
+            }
+            if (province == "6") {
+                QCOMPARE(tender.toObject().value("IdareIlAdi").toString(), QStringLiteral("ANKARA"));
+            }
+        }
     }
 
     void servesDetailAndResultNotices()
@@ -163,6 +212,26 @@ private slots:
         QCOMPARE(xml.documentElement().firstChildElement("IhaleKazanan").text(), QStringLiteral("A & B <Ltd>"));
     }
 
+    void fixedAnswersServeAnyPath()
+    {
+        FakeServices services;
+        QString error;
+        QVERIFY2(TestSupport::startTrusted(services, &error), qPrintable(error));
+        // A path no route serves, as another host's fixtures are.
+        services.setResponse("/Upd/mlt/upd.json", 200, R"({"NewVersion":"4.0.0.4"})");
+        QCOMPARE(fetch(services.httpsUrl() + "/Upd/mlt/upd.json").object().value("NewVersion").toString(),
+                 QStringLiteral("4.0.0.4"));
+        // Prefix keys reach every path below them; the longest key wins.
+        services.setResponse("/Upd/", 200, "[1]");
+        services.setResponse("/Upd/mlt/", 200, "[2]");
+        QCOMPARE(fetch(services.httpUrl() + "/Upd/mlt/slider.json").array(), QJsonArray({2}));
+        QCOMPARE(fetch(services.httpUrl() + "/Upd/x").array(), QJsonArray({1}));
+        const auto recorded = services.requests("/Upd/");
+        QCOMPARE(recorded.size(), 3);
+        QCOMPARE(recorded.last().scheme, QStringLiteral("http"));
+        QCOMPARE(recorded.last().method, QByteArray("GET"));
+    }
+
     void programPrintsItsSettings()
     {
         const QString program = QCoreApplication::applicationDirPath() + "/../tools/fake-services/fake-services";
@@ -186,7 +255,7 @@ private slots:
         };
         QVERIFY(setting("EkapServis").startsWith("https://127.0.0.1:"));
         QVERIFY(setting("EkapDetay").startsWith("http://127.0.0.1:"));
-        QVERIFY(setting("EkapSite").startsWith("https://"));
+        QVERIFY(setting("EkapSite").startsWith("http://127.0.0.1:"));
         QVERIFY(setting("UreticiSite").startsWith("https://"));
         QVERIFY(!setting("EkapServis").endsWith('/'));
 

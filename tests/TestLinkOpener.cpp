@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,6 +246,7 @@ private slots:
         QTest::newRow("desktop file without Exec") << "noexec";
         QTest::newRow("program missing") << "missing";
         QTest::newRow("probe file cannot be made") << "blocked";
+        QTest::newRow("no xdg-mime") << "noxdgmime";
     }
 
     void failedProbe()
@@ -259,10 +261,14 @@ private slots:
             writeFile(path(QStringLiteral("data/applications/gone.desktop")),
                       "[Desktop Entry]\nExec=/no/such/browser %u\n");
             setDefaultProgram(QStringLiteral("gone.desktop"));
-        } else {
+        } else if (setup == QLatin1String("blocked")) {
             QVERIFY(QDir().mkpath(probeFile() + QStringLiteral("/inside"))); // a folder where the file goes
         }
-
+        const QByteArray pathVariable = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([&pathVariable] { qputenv("PATH", pathVariable); });
+        if (setup == QLatin1String("noxdgmime")) {
+            qputenv("PATH", QFile::encodeName(m_bin));
+        }
         const TBrowserInformation info = m_main->GetDefaultBrowser();
         QVERIFY(info.Name.isEmpty() && info.Path.isEmpty() && info.Version.isEmpty());
         QCOMPARE(m_boxes, QStringList{QGuiApplication::applicationDisplayName() + "|Can't determine the executable."});
@@ -277,6 +283,7 @@ private slots:
         m_main->OpenLink(QStringLiteral("https://ekap.kik.gov.tr/"));
         m_main->OpenLink(QStringLiteral("   "));
         QCOMPARE(m_boxes.size(), 2);
+        qputenv("PATH", pathVariable);
         setDefaultProgram(QStringLiteral("fake.desktop"));
         QCOMPARE(launchesUntilMark(), QStringList());
     }

@@ -155,10 +155,15 @@ private slots:
         QCOMPARE(table.currentRow(), 1);
         QVERIFY(!table.setCurrentRow(0));
 
-        // Un-marking the only visible row hides it; the cursor has nowhere to go.
+        // Un-marking the only visible row hides it; the cursor has nowhere to go. Observers hear of the new
+        // visible set before the row's change.
+        QStringList order;
+        connect(&table, &MemTable::filterChanged, this, [&order] { order << "filter"; });
+        connect(&table, &MemTable::rowChanged, this, [&order](int) { order << "row"; });
         table.edit();
         table.setField(QStringLiteral("FAV"), 0);
         table.post();
+        QCOMPARE(order, QStringList({"filter", "row"}));
         QCOMPARE(filterChanged.count(), 2);
         QVERIFY(table.isEmpty());
         QCOMPARE(table.currentRow(), -1);

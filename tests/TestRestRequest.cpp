@@ -255,6 +255,28 @@ private slots:
         }
     }
 
+    void unreadableBodiesFail_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+
+        QTest::newRow("invalid UTF-8") << QByteArray("[{\"IKN\":\"2026/\xff\xfe\"}]");
+        QTest::newRow("deep nesting") << QByteArray(200000, '[') + QByteArray(200000, ']');
+        QTest::newRow("cut short") << QByteArray("[{\"IKN\":\"2026/1\"},{");
+    }
+
+    void unreadableBodiesFail()
+    {
+        QFETCH(QByteArray, body);
+
+        m_table->replaceRows({{QStringLiteral("2025/999999")}});
+        m_services.setResponse(path(QStringLiteral("IhaleArama")), 200, body);
+        prepareSearch(m_services.httpsUrl());
+        const auto outcome = run(*m_request, this);
+        QVERIFY(outcome->done && !outcome->completed);
+        QVERIFY2(outcome->error.contains(QStringLiteral("not valid JSON")), qPrintable(outcome->error));
+        QCOMPARE(m_table->fieldText(0, QStringLiteral("IKN")), QStringLiteral("2025/999999"));
+    }
+
     void failingBeforePostFailsTheRequest()
     {
         m_table->replaceRows({{QStringLiteral("2025/999999")}});
@@ -281,12 +303,14 @@ private slots:
         QTest::addColumn<FakeServices::Failure>("failure");
         QTest::addColumn<qint64>("cap");
         QTest::addColumn<QString>("errorPart");
+        QTest::addColumn<int>("readTimeout");
 
         using F = FakeServices::Failure;
-        QTest::newRow("slow answer") << F::Slow << qint64(64 << 20) << QStringLiteral("sent nothing");
-        QTest::newRow("over the size cap") << F::None << qint64(1000) << QStringLiteral("larger than 1000 bytes");
-        QTest::newRow("truncated") << F::Truncate << qint64(64 << 20) << QStringLiteral("closed");
-        QTest::newRow("dropped") << F::Drop << qint64(64 << 20) << QStringLiteral("closed");
+        QTest::newRow("slow answer") << F::Slow << qint64(64 << 20) << QStringLiteral("sent nothing") << 300;
+        QTest::newRow("over the size cap")
+            << F::None << qint64(1000) << QStringLiteral("larger than 1000 bytes") << 30000;
+        QTest::newRow("truncated") << F::Truncate << qint64(64 << 20) << QStringLiteral("closed") << 30000;
+        QTest::newRow("dropped") << F::Drop << qint64(64 << 20) << QStringLiteral("closed") << 30000;
     }
 
     void brokenTransfers()
@@ -294,11 +318,12 @@ private slots:
         QFETCH(FakeServices::Failure, failure);
         QFETCH(qint64, cap);
         QFETCH(QString, errorPart);
+        QFETCH(int, readTimeout);
 
         m_table->replaceRows({{QStringLiteral("2025/999999")}});
         m_services.setFailure(path(QStringLiteral("IhaleArama")), failure, 60000);
         prepareSearch(m_services.httpsUrl());
-        m_request->setReadTimeout(300);
+        m_request->setReadTimeout(readTimeout);
         m_request->setMaxReplySize(cap);
         const auto outcome = run(*m_request, this);
         QVERIFY(outcome->done);

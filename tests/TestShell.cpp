@@ -1,7 +1,9 @@
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 
 #include "app/AppWindows.h"
 #include "app/UMAIN.h"
+#include "platform/net/MemTable.h"
 #include "platform/ui/AlertWindowManager.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/ModalShade.h"
@@ -66,6 +69,8 @@ private slots:
         m_clock.set(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
         m_windows = std::make_unique<AppWindows>();
         FMAIN->setClock(&m_clock);
+        // A list with rows: "İhale Listesi" shows it without searching the authority's service.
+        FMAIN->VTIHALE->replaceRows({MemTableRow{}});
         FMAIN->MSJMAN->setDisplayTime(60000);
         FMAIN->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(FMAIN));
@@ -253,6 +258,34 @@ private slots:
         QVERIFY(ended);
         QVERIFY(!FMAIN->FClosing);
         QCOMPARE(noticeCount(), 0);
+    }
+
+    void alertWindowsStackAtTheCornerAndGo()
+    {
+        AlertWindowManager manager;
+        manager.setImages(&TFMAIN::popupImage);
+        manager.setDisplayTime(300);
+        QSignalSpy clicks(&manager, &AlertWindowManager::clicked);
+
+        AlertWindow* first = manager.show(QStringLiteral("Yeni İhale (2024/1)"), QStringLiteral("<b>ad</b>"), 6);
+        AlertWindow* second = manager.show(QStringLiteral("Meltora v4.0.0.3"), kNoticeText, 8);
+        QCOMPARE(first->size(), QSize(391, 130));
+        QVERIFY(first->windowFlags().testFlag(Qt::FramelessWindowHint));
+        // Texts are shown as they are, never as markup.
+        QCOMPARE(first->text(), QStringLiteral("<b>ad</b>"));
+
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.contains(first->frameGeometry()));
+        QVERIFY(area.contains(second->frameGeometry()));
+        QVERIFY(first->geometry().right() > area.right() - 40);
+        QVERIFY(first->geometry().bottom() > area.bottom() - 40);
+        QVERIFY(second->geometry().bottom() < first->geometry().top());
+
+        QTest::mouseClick(second, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.constFirst().constFirst().value<AlertWindow*>(), second);
+
+        QVERIFY(waitFor([&] { return manager.windows().isEmpty(); }));
     }
 
     void nestedModalWindowsShadeOnce()

@@ -15,6 +15,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "app/UMAIN.h"
+#include "common/TextUtils.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/AlertWindowManager.h"
 #include "platform/ui/ClickLabel.h"
@@ -191,15 +192,6 @@ void TFMAIN::buildAboutPage()
     connect(btHakkindaAnladim, &QPushButton::clicked, this, &TFMAIN::btHakkindaAnladimClick);
 }
 
-QString TFMAIN::shellVersionString() const
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(MELTORA_VERSION_MAJOR)
-        .arg(MELTORA_VERSION_MINOR)
-        .arg(MELTORA_VERSION_PATCH)
-        .arg(MELTORA_VERSION_TWEAK);
-}
-
 // ---- Close handling -------------------------------------------------------------------------
 
 void TFMAIN::closeEvent(QCloseEvent* event)
@@ -276,7 +268,7 @@ void TFMAIN::SessionEnding()
 
 void TFMAIN::RzTrayIcon1MinimizeApp()
 {
-    const QString title = QStringLiteral("Meltora v") + shellVersionString();
+    const QString title = QStringLiteral("Meltora v") + GetBuildInfoAsString();
     const QString text = QStringLiteral("Meltora Çalışmaya Devam Ediyor..");
     if (RzTrayIcon1->showsMessages()) {
         RzTrayIcon1->showBalloon(title, text);
@@ -298,17 +290,15 @@ void TFMAIN::RzTrayIcon1RButtonUp()
 void TFMAIN::btShowFormClick()
 {
     nbihaleListeClick();
-    setWindowState(Qt::WindowMaximized);
-    RzTrayIcon1->restoreApp();
+    RzTrayIcon1->restoreApp(Qt::WindowMaximized);
 }
 
 void TFMAIN::btHakkindaClick()
 {
     nbHakkindaClick();
     dxNavBar1->selectItem(nbHakkinda);
-    setWindowState(Qt::WindowMaximized);
-    // A window in the tray would show nothing of it: bring the window out as well.
-    RzTrayIcon1->restoreApp();
+    // Maximised, and out of the tray as well: a hidden window would show nothing of it.
+    RzTrayIcon1->restoreApp(Qt::WindowMaximized);
 }
 
 void TFMAIN::btCikisClick()
@@ -320,9 +310,8 @@ void TFMAIN::btCikisClick()
 void TFMAIN::MSJMANClick(AlertWindow* AAlertWindow)
 {
     Q_UNUSED(AAlertWindow);
-    setWindowState(Qt::WindowNoState);
-    // A window in the tray would stay hidden with only its state changed.
-    RzTrayIcon1->restoreApp();
+    // Normal state, and out of the tray as well: a hidden window would stay hidden with only its state changed.
+    RzTrayIcon1->restoreApp(Qt::WindowNoState);
 }
 
 // ---- Modal shading ----------------------------------------------------------------------------
@@ -347,7 +336,7 @@ void TFMAIN::nbAyarlarClick()
 void TFMAIN::nbHakkindaClick()
 {
     cxPageControl1->setCurrentIndex(2);
-    lbVersion->setText(QStringLiteral("Versiyon %1 (%2)").arg(clock().today().year()).arg(shellVersionString()));
+    lbVersion->setText(QStringLiteral("Versiyon %1 (%2)").arg(clock().today().year()).arg(GetBuildInfoAsString()));
 }
 
 void TFMAIN::btHakkindaAnladimClick()
@@ -355,7 +344,14 @@ void TFMAIN::btHakkindaAnladimClick()
     nbihaleListeClick();
 }
 
-void TFMAIN::lbLinkClick() {}
+void TFMAIN::lbLinkClick()
+{
+    // Without the maker's address the link shows nothing and opens nothing.
+    if (TextUtils::trimControl(lbLink->text()).isEmpty()) {
+        return;
+    }
+    OpenInDefaultBrowser(lbLink->text());
+}
 
 void TFMAIN::cxPageControl1PageChanging(int NewPage)
 {

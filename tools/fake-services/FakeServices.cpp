@@ -74,23 +74,39 @@ namespace
         "Yükseköğretim Kurulu",
         "İçişleri Bakanlığı",
     };
-    const char* const kProvinces[] = {
-        "ANKARA",
-        "İSTANBUL",
-        "İZMİR",
-        "BURSA",
-        "ANTALYA",
-        "KONYA",
-        "GAZİANTEP",
-        "ŞANLIURFA",
-        "DİYARBAKIR",
-        "ERZURUM",
-        "MUĞLA",
-        "ÇANAKKALE",
-        "TRABZON",
-        "KAYSERİ",
-        "ESKİŞEHİR",
+    struct Province
+    {
+        const char* name;
+        int code;
     };
+    const Province kProvinces[] = {
+        {"ANKARA", 6},
+        {"İSTANBUL", 34},
+        {"İZMİR", 35},
+        {"BURSA", 16},
+        {"ANTALYA", 7},
+        {"KONYA", 42},
+        {"GAZİANTEP", 27},
+        {"ŞANLIURFA", 63},
+        {"DİYARBAKIR", 21},
+        {"ERZURUM", 25},
+        {"MUĞLA", 48},
+        {"ÇANAKKALE", 17},
+        {"TRABZON", 61},
+        {"KAYSERİ", 38},
+        {"ESKİŞEHİR", 26},
+    };
+
+    int provinceCode(const QString& name)
+    {
+        for (const auto& province : kProvinces) {
+            if (name == QString::fromUtf8(province.name)) {
+                return province.code;
+            }
+        }
+        return -1;
+    }
+
     const char* const kTypes[] = {"", "Mal", "Yapım", "Hizmet", "Danışmanlık"};
     const char* const kProcedures[] = {"Açık", "Belli İstekliler Arasında", "Pazarlık (MD 21 B)", "Pazarlık (MD 21 F)"};
     const char* const kWinners[] = {
@@ -233,7 +249,8 @@ QStringList FakeServices::iniLines() const
         QStringLiteral("[Sunucular]"),
         QStringLiteral("EkapServis=%1").arg(httpsUrl()),
         QStringLiteral("EkapDetay=%1").arg(httpUrl()),
-        QStringLiteral("EkapSite=%1").arg(httpsUrl()),
+        // The browser engine keeps its own certificate store, which knows nothing of the test authority.
+        QStringLiteral("EkapSite=%1").arg(httpUrl()),
         QStringLiteral("UreticiSite=%1").arg(httpsUrl()),
         QStringLiteral("HesapServis=%1").arg(httpsUrl()),
         QStringLiteral("GuvenilirSertifikalar=%1").arg(QDir::toNativeSeparators(caPemPath())),
@@ -449,15 +466,21 @@ void FakeServices::installMobileService(httplib::Server& server)
             response.set_content("\"Geçersiz arama filtresi\"", kJson);
             return;
         }
+        // The type (-1: all) and the province's plate code (0: all) narrow the list; the rest is not looked at.
         const QString type = filter.object().value(QStringLiteral("ihaleTuru")).toString();
+        const int province = filter.object().value(QStringLiteral("ilKod")).toString().toInt();
         const QJsonArray all = tenders();
         QJsonArray found;
-        for (const auto& tender : all) {
+        for (const auto& value : all) {
             if (found.size() >= 250) {
                 break;
             }
-            const QString tenderType = tender.toObject().value(QStringLiteral("IhaleTipi")).toString();
-            if (type.isEmpty() || type == QLatin1String("-1") || type == tenderType) {
+            const QJsonObject tender = value.toObject();
+            const bool typeMatches = type.isEmpty() || type == QLatin1String("-1")
+                                     || type == tender.value(QStringLiteral("IhaleTipi")).toString();
+            const bool provinceMatches =
+                province <= 0 || provinceCode(tender.value(QStringLiteral("IdareIlAdi")).toString()) == province;
+            if (typeMatches && provinceMatches) {
                 found.append(tender);
             }
         }
@@ -592,7 +615,7 @@ QJsonArray FakeServices::makeTenders(int count, const QDate& around)
     QJsonArray tenders;
     for (int i = 0; i < count; ++i) {
         const int serial = 100001 + i;
-        const QString province = QString::fromUtf8(kProvinces[i % countOf(kProvinces)]);
+        const QString province = QString::fromUtf8(kProvinces[i % countOf(kProvinces)].name);
         const int type = 1 + i % 4;
         // Every third tender has been held already; the others lie ahead, the newest first.
         const int dayOffset = i % 3 == 2 ? -(3 + i) : (count - i) / 2 + 1;

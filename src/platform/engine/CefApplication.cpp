@@ -104,7 +104,7 @@ QString TCefApplication::engineStartProblem()
     if (resources.isEmpty()) {
         resources = QLibraryInfo::path(QLibraryInfo::DataPath) + QStringLiteral("/resources");
     }
-    for (const auto* name : {"qtwebengine_resources.pak", "icudtl.dat"}) {
+    for (const auto* name : {"qtwebengine_resources.pak"}) {
         const QString file = QDir(resources).filePath(QString::fromLatin1(name));
         if (!QFileInfo(file).isReadable()) {
             return QStringLiteral("The browser engine's file %1 is missing.").arg(file);

@@ -238,11 +238,11 @@ void MemTable::setField(int row, const QString& name, const QVariant& value)
     }
     m_rows[row][field] = stored;
     if (!m_loading) {
-        const bool visibilityChanged = recomputeVisible();
-        emit rowChanged(row);
-        if (visibilityChanged) {
+        // A model resets on filterChanged() first, so that rowChanged() finds the row where it now is.
+        if (recomputeVisible()) {
             emit filterChanged();
         }
+        emit rowChanged(row);
     }
 }
 
@@ -269,10 +269,10 @@ void MemTable::post()
     if (!setCurrentRow(row)) {
         moveToVisible(oldPosition);
     }
-    emit rowChanged(row);
     if (inserted || visibilityChanged) {
         emit filterChanged();
     }
+    emit rowChanged(row);
 }
 
 void MemTable::cancel()

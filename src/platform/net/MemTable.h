@@ -117,9 +117,9 @@ public:
 signals:
     /** Every row was replaced (replaceRows(), setFields()). */
     void rowsReplaced();
-    /** One row's values changed (post()). A new row comes with filterChanged() as well. */
+    /** One row's values changed (post(), setField() on a stored row). */
     void rowChanged(int row);
-    /** The set of visible rows changed. */
+    /** The set of visible rows changed (filter, a new row, an edit that shows or hides a row); comes first. */
     void filterChanged();
 
 private:

@@ -142,7 +142,7 @@ void RestRequest::executeAsync(QObject* context,
     request.setHeader(QNetworkRequest::UserAgentHeader, defaultUserAgent());
     // HTTP/1.1 keeps the connect phase (ending when the request is sent) apart from the answer.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    if (m_hasBody) {
+    if (m_hasBody && m_method == Method::Post) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, m_contentType);
     }
 

@@ -65,7 +65,7 @@ public:
     void setAcceptCharset(const QByteArray& charset) { m_acceptCharset = charset; }
     const QByteArray& acceptCharset() const { return m_acceptCharset; }
 
-    /** The request's one body parameter, sent as UTF-8 with this content type. */
+    /** The request's one body parameter, sent as UTF-8 with this content type (with POST only). */
     void setBody(const QString& body, const QByteArray& contentType = QByteArrayLiteral("application/json"));
     const QByteArray& body() const { return m_body; }
     void clearBody();

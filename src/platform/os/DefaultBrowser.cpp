@@ -87,8 +87,9 @@ Result<DefaultBrowser> findDefaultBrowser()
     if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
         return R::failure(QStringLiteral("xdg-mime failed"));
     }
-    // The answer is one desktop id on the first line.
-    const QString desktopId = QString::fromUtf8(query.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+    // The answer is one desktop id on the first line; some desktops answer a ";" list of them.
+    const QString desktopId =
+        QString::fromUtf8(query.readAllStandardOutput()).section(u'\n', 0, 0).section(u';', 0, 0).trimmed();
     if (desktopId.isEmpty()) {
         return R::failure(QStringLiteral("no default program for text/html"));
     }

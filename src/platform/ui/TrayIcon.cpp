@@ -69,10 +69,17 @@ void TrayIcon::minimizeApp()
 
 void TrayIcon::restoreApp()
 {
+    if (m_window) {
+        restoreApp(m_window->windowState() & ~Qt::WindowMinimized);
+    }
+}
+
+void TrayIcon::restoreApp(Qt::WindowStates state)
+{
     if (!m_window) {
         return;
     }
-    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->setWindowState(state & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -42,6 +42,8 @@ public:
     bool isMinimizing() const { return m_minimizing; }
     /** Shows the window again out of the tray or the taskbar, in its state without minimised, in front. */
     void restoreApp();
+    /** The same, into `state` (without its minimised flag). */
+    void restoreApp(Qt::WindowStates state);
 
 signals:
     /** After the window has been minimised to the tray. */
