@@ -243,17 +243,49 @@ private slots:
         QVERIFY(!FMAIN->ADOMAN->guidesActive());
     }
 
+    // From the tender list: the popup item opens the focused tender's detail as the service gives it.
+    void fromTheTenderList()
+    {
+        const QJsonArray tenders = FakeServices::makeTenders(8);
+        m_fake.setTenders(tenders);
+        FMAIN->GetTumListe();
+        const int last = FMAIN->VTIHALE->rowCount() - 1;
+        QVERIFY(last >= 0);
+        QVERIFY(FMAIN->VTIHALE->setCurrentRow(last));
+        QJsonObject focused;
+        for (const auto& value : tenders) {
+            if (value.toObject().value(QStringLiteral("IKN")) == FMAIN->VTIHALE->fieldText(QStringLiteral("IKN"))) {
+                focused = value.toObject();
+            }
+        }
+        QVERIFY(!focused.isEmpty());
+
+        QMap<QString, QString> shown;
+        bool opened = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (FDETAY->isVisible() && !opened) {
+                opened = true;
+                shown = shownValues();
+                FDETAY->close();
+            }
+        });
+        watch.start(10);
+        FMAIN->btDetayGoster->trigger();
+        watch.stop();
+
+        QVERIFY(opened);
+        for (const auto& [field, editor] : shownFields) {
+            QCOMPARE(shown.value(field), focused.value(field).toString().trimmed());
+        }
+        QVERIFY(!FMAIN->ADOMAN->guidesActive());
+    }
+
 private:
     void focusTender(const QString& ikn)
     {
-        if (!FMAIN->VTIHALE) {
-            // The tender list's own table when the window has one; a table of the same fields otherwise.
-            FMAIN->VTIHALE = new MemTable(FMAIN);
-            for (const char* field : {"IKN", "IhaleAdi", "IhaleTarihi"}) {
-                FMAIN->VTIHALE->addTextField(QString::fromLatin1(field));
-            }
-        }
         MemTable* table = FMAIN->VTIHALE;
+        QVERIFY(table);
         table->clear();
         table->append();
         table->setField(QStringLiteral("IKN"), ikn);

@@ -513,6 +513,37 @@ private slots:
         QVERIFY(m_errors.isEmpty());
     }
 
+    // From the tender list: the popup command fills the result page with the tender's notices.
+    void fromTheTenderList()
+    {
+        // Tenders held weeks ago, so every one has its result.
+        m_fake.setTenders(FakeServices::makeTenders(8, m_clock.today().addDays(-60)));
+        FMAIN->GetTumListe();
+        QVERIFY(FMAIN->VTIHALE->rowCount() > 0);
+        int held = -1;
+        for (int row = 0; row < FMAIN->VTIHALE->rowCount() && held < 0; ++row) {
+            const auto date =
+                TenderDate::parse(FMAIN->VTIHALE->fieldText(row, QStringLiteral("IhaleTarihi")), QLocale());
+            if (date.ok() && date->date() < m_clock.today()) {
+                held = row;
+            }
+        }
+        QVERIFY(held >= 0);
+        QVERIFY(FMAIN->VTIHALE->setCurrentRow(held));
+        m_fake.clearRequests();
+
+        FMAIN->btIhaleSonucGoster->trigger();
+        QVERIFY(waitFor([] { return FMAIN->ResultListReady; }));
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 5);
+        const QString ikn = FMAIN->VTIHALE->fieldText(held, QStringLiteral("IKN"));
+        QCOMPARE(m_fake.requests(resultPath).first().path, resultPath + ikn + QStringLiteral("/10/1"));
+        QVERIFY(FMAIN->edKisimlar->count() > 0);
+        QCOMPARE(FMAIN->edKisimlar->currentIndex(), 0);
+        QCOMPARE(FMAIN->ed4yuklenici->text(), FMAIN->edKisimlar->itemText(0));
+        QVERIFY(!FMAIN->ed2adi->text().isEmpty());
+        QVERIFY(m_errors.isEmpty());
+    }
+
     void pageLayout()
     {
         QCOMPARE(FMAIN->edISNO->placeholderText(), QStringLiteral("Örnek : 2020/123456"));
@@ -539,14 +570,8 @@ private slots:
 private:
     void focusTender(const QString& ikn, const QString& date)
     {
-        if (!FMAIN->VTIHALE) {
-            // The tender list's own table when the window has one; a table of the same fields otherwise.
-            FMAIN->VTIHALE = new MemTable(FMAIN);
-            for (const char* field : {"IKN", "IhaleAdi", "IhaleTarihi"}) {
-                FMAIN->VTIHALE->addTextField(QString::fromLatin1(field));
-            }
-        }
         MemTable* table = FMAIN->VTIHALE;
+        QVERIFY(table);
         table->clear();
         table->append();
         table->setField(QStringLiteral("IKN"), ikn);
