@@ -281,6 +281,57 @@ private slots:
         QVERIFY(!FMAIN->ADOMAN->guidesActive());
     }
 
+    void windowLayout()
+    {
+        QCOMPARE(FDETAY->windowTitle(), QStringLiteral("İhale Detayı"));
+        QCOMPARE(FDETAY->minimumSize(), QSize(799, 570));
+        QCOMPARE(FDETAY->maximumSize(), QSize(799, 570));
+        QVERIFY(!(FDETAY->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(FDETAY->FDMemTable1->fields().size(), 22);
+
+        // Tab order: down the left column of rows 4 and 5, then down the right one.
+        QWidget* next = FDETAY->edIKN;
+        QStringList order;
+        for (int i = 0; i < 13; ++i) {
+            order << next->objectName();
+            next = next->nextInFocusChain();
+            while (next->focusPolicy() == Qt::NoFocus || !next->objectName().startsWith(QLatin1String("ed"))) {
+                next = next->nextInFocusChain();
+            }
+        }
+        QCOMPARE(order,
+                 QStringList({"edIKN",
+                              "edihaleAdi",
+                              "edihaleDurumu",
+                              "edihaleyiYapanIdare",
+                              "edbagliOlduguIdare",
+                              "edidareSehri",
+                              "edbagliOlduguEnUstIdare",
+                              "edihalekapsami",
+                              "edOnayTarihi",
+                              "edilaninSekli",
+                              "edisinYapilacagiYer",
+                              "edihaleYeri",
+                              "edihaleTarihi"}));
+
+        FDETAY->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FDETAY));
+        QCOMPARE(FDETAY->edisinYapilacagiYer->height(), 50);
+        QCOMPARE(FDETAY->edihaleYeri->height(), 50);
+        QVERIFY(FDETAY->edidareSehri->width() <= 142);
+        QVERIFY(FDETAY->edihaleyiYapanIdare->width() > 400);
+        QCOMPARE(FDETAY->edidareSehri->mapTo(FDETAY, QPoint()).x(),
+                 FDETAY->edbagliOlduguEnUstIdare->mapTo(FDETAY, QPoint()).x());
+        for (QWidget* editor : FDETAY->findChildren<QWidget*>()) {
+            if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+                QVERIFY2(line->isReadOnly(), qPrintable(line->objectName()));
+            } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+                QVERIFY2(memo->isReadOnly(), qPrintable(memo->objectName()));
+            }
+        }
+        FDETAY->close();
+    }
+
 private:
     void focusTender(const QString& ikn)
     {
