@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/engine/TChromium.h"
+#include "platform/net/TrustedCertificates.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/ModalShade.h"
@@ -21,6 +22,10 @@ TFMAIN::TFMAIN(QWidget* parent)
     , m_clock(&Clock::system())
 {
     setObjectName(QStringLiteral("FMAIN"));
+    // The further authorities go in before the first request sets up its TLS.
+    if (const auto trusted = TrustedCertificates::addFromPemFile(Sunucular.GuvenilirSertifikalar); !trusted) {
+        qWarning("%s", qUtf8Printable(trusted.error()));
+    }
     setWindowTitle(QStringLiteral("Meltora"));
     resize(1450, 950);
 
