@@ -255,7 +255,7 @@ private slots:
         };
         QVERIFY(setting("EkapServis").startsWith("https://127.0.0.1:"));
         QVERIFY(setting("EkapDetay").startsWith("http://127.0.0.1:"));
-        QVERIFY(setting("EkapSite").startsWith("https://"));
+        QVERIFY(setting("EkapSite").startsWith("http://127.0.0.1:"));
         QVERIFY(setting("UreticiSite").startsWith("https://"));
         QVERIFY(!setting("EkapServis").endsWith('/'));
 

@@ -12,6 +12,7 @@
 
 #include "app/AppWindows.h"
 #include "app/UMAIN.h"
+#include "platform/net/MemTable.h"
 #include "platform/ui/AlertWindowManager.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/ModalShade.h"
@@ -68,6 +69,8 @@ private slots:
         m_clock.set(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
         m_windows = std::make_unique<AppWindows>();
         FMAIN->setClock(&m_clock);
+        // A list with rows: "İhale Listesi" shows it without searching the authority's service.
+        FMAIN->VTIHALE->replaceRows({MemTableRow{}});
         FMAIN->MSJMAN->setDisplayTime(60000);
         FMAIN->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(FMAIN));

@@ -5,10 +5,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FakeServices.h"
 #include "app/AppWindows.h"
 #include "app/UMAIN.h"
 #include "app/USPLASH.h"
 #include "platform/ui/MessageDialog.h"
+#include "support/FakeServicesSupport.h"
 #include "support/MockClock.h"
 #include "support/TestSupport.h"
 
@@ -32,6 +34,10 @@ private slots:
     {
         QVERIFY(m_home.isValid());
         qputenv("MELTORA_HOME", m_home.path().toUtf8());
+        // The splash starts the first search: let it reach a service that answers.
+        QString error;
+        QVERIFY2(TestSupport::startTrusted(m_services, &error), qPrintable(error));
+        TestSupport::writeMeltoraIni(m_services, m_home.path());
         m_windows = std::make_unique<AppWindows>();
         FMAIN->setClock(&m_clock);
     }
@@ -154,6 +160,7 @@ private slots:
 
 private:
     QTemporaryDir m_home;
+    FakeServices m_services;
     MockClock m_clock;
     std::unique_ptr<AppWindows> m_windows;
 };

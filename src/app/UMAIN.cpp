@@ -9,10 +9,11 @@
 #include <QVBoxLayout>
 
 #include "platform/engine/TChromium.h"
-#include "platform/net/TrustedCertificates.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/ImageComboBox.h"
 #include "platform/ui/ModalShade.h"
+#include "platform/ui/Skins.h"
 
 TFMAIN* FMAIN = nullptr;
 
@@ -22,10 +23,6 @@ TFMAIN::TFMAIN(QWidget* parent)
     , m_clock(&Clock::system())
 {
     setObjectName(QStringLiteral("FMAIN"));
-    // The further authorities go in before the first request sets up its TLS.
-    if (const auto trusted = TrustedCertificates::addFromPemFile(Sunucular.GuvenilirSertifikalar); !trusted) {
-        qWarning("%s", qUtf8Printable(trusted.error()));
-    }
     setWindowTitle(QStringLiteral("Meltora"));
     resize(1450, 950);
 
@@ -83,6 +80,15 @@ void TFMAIN::setClock(const Clock* clock)
 
 void TFMAIN::FormCreate()
 {
+    // 4. The theme list offers the skin's palettes.
+    for (const QString& name : SKINMAN->paletteNames()) {
+        edTemalar->addItem(name, name, 12);
+    }
+
+    // 9. The provinces before the settings, which select a province by its position.
+    LoadCities();
+    LoadSettings();
+
     cxPageControl1->setCurrentIndex(0);
 
     // browser: the first creation attempt; Timer1 retries while it is refused

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/ServiceAddresses.h"
+#include "app/TenderTable.h"
 #include "browser/DownloadList.h"
 #include "common/Types.h"
 #include "platform/engine/CefWindowParent.h"
@@ -40,6 +41,18 @@ class AlertWindow;
 class AlertWindowManager;
 class ModalHook;
 class ClickLabel;
+class QCheckBox;
+class QDateEdit;
+class QTimeEdit;
+class QTimer;
+class ImageComboBox;
+class Skins;
+class RestRequest;
+class JsonTableAdapter;
+class TenderTableModel;
+struct FilterInputs;
+template <typename T>
+class Result;
 
 /**
  * The main window. Its members keep the names of the components they stand for; the methods are
@@ -124,8 +137,33 @@ public:
     void SplashFirstSearch();
     void GetTumListe();
     void nbihaleListeClick();
+    /** The search's JSON body from the settings page, or an error that names the wrong setting. */
+    Result<QString> FiltreOlustur() const;
+    void GetTumListe_OnCompleted();
+    void GetTumListe_OnError(const QString& error);
+    void Execute_OnListCompleted();
+    void Execute_OnListError(const QString& error);
+    void VTIHALEBeforePost(MemTable& table, int row);
+    /** Double click in the grid: a data row opens the detail; the filter row does nothing. */
+    void cxGrid1DBTableView1CellDblClick(int row, int column, bool filterRow);
+    /**
+     * True while a tender search is outstanding (the splash's included) or another request holds the
+     * busy window: no further search starts then, and none is queued.
+     */
+    bool isSearchBlocked() const;
 
     // ---- Settings page (UMAINSettings.cpp) --------------------------------------------------
+    void LoadCities();
+    void LoadSettings();
+    /** "Ayarları Kaydet": writes "Ayarlar.ini", searches, shows the list page. */
+    void nbKaydetClick();
+    void edFiltre_TarihPropertiesChange();
+    void edTemalarPropertiesEditValueChanged();
+    void edBaslangictaBaslatPropertiesEditValueChanged();
+    void SetStartWithWindows(bool on);
+    void tmOtoUpdateTimer();
+    /** The editors' values as the filter document takes them. */
+    FilterInputs filterInputs() const;
 
     // ---- Favourites and new-tender alert (UMAINFavourites.cpp) ------------------------------
     bool CheckNewRec();
@@ -203,6 +241,28 @@ public:
     QAction* btIhaleSonucGoster = nullptr;
     QAction* btTarayicidaAc = nullptr;
     QAction* btAktar = nullptr;
+    QWidget* cxGrid1 = nullptr;
+    TenderTableModel* DSIHALE = nullptr;
+    RestRequest* RESTRequestIhale = nullptr;
+    JsonTableAdapter* RRDA_Ihale = nullptr;
+    // the settings page (settings section)
+    ImageComboBox* edFiltre_ihaleTuru = nullptr;
+    ImageComboBox* edfiltre_ihaleUsulu = nullptr;
+    ImageComboBox* edFiltre_Tarih = nullptr;
+    QWidget* lyBasTar = nullptr;
+    QDateEdit* edBasTar = nullptr;
+    QWidget* lyBitTar = nullptr;
+    QDateEdit* edBitTar = nullptr;
+    ImageComboBox* edFiltre_Sehir = nullptr;
+    ImageComboBox* edFiltre_YasaKapsami = nullptr;
+    ImageComboBox* edFiltre_IhaleDurumu = nullptr;
+    ImageComboBox* edFiltre_OrderBy = nullptr;
+    QTimeEdit* edZamanlamaSaati = nullptr;
+    QCheckBox* edBaslangictaBaslat = nullptr;
+    ImageComboBox* edTemalar = nullptr;
+    QTimer* tmOtoUpdate = nullptr;
+    /** The skin controller: the look of every window. */
+    Skins* SKINMAN = nullptr;
     // the browser (browser section)
     TChromium* Chromium1 = nullptr;
     QPointer<TCEFWindowParent> CEFWindowParent1;
@@ -265,6 +325,9 @@ private:
     bool m_sessionEnding = false;
 
     // search
+    bool m_searchRunning = false;
+    TenderTable::FavouriteLookup m_favouriteLookup;
+    void openGridMenu(const QPoint& globalPos, int row, bool filterRow);
 
     // settings
 

@@ -249,7 +249,8 @@ QStringList FakeServices::iniLines() const
         QStringLiteral("[Sunucular]"),
         QStringLiteral("EkapServis=%1").arg(httpsUrl()),
         QStringLiteral("EkapDetay=%1").arg(httpUrl()),
-        QStringLiteral("EkapSite=%1").arg(httpsUrl()),
+        // The browser engine keeps its own certificate store, which knows nothing of the test authority.
+        QStringLiteral("EkapSite=%1").arg(httpUrl()),
         QStringLiteral("UreticiSite=%1").arg(httpsUrl()),
         QStringLiteral("HesapServis=%1").arg(httpsUrl()),
         QStringLiteral("GuvenilirSertifikalar=%1").arg(QDir::toNativeSeparators(caPemPath())),

@@ -24,8 +24,8 @@ class DataGridColumnFilter;
  * the grid reads the source, which may then be rewritten freely.
  *
  * Data roles read from the source: Qt::DisplayRole (text, filtering, checklist), Qt::DecorationRole
- * (icons), SortRole (sort key; a QDateTime/QDate also gives a date column its tree), falling back
- * to the display text.
+ * (icons), SortRole (sort key, falling back to the display text) and DateRole (the QDate that places
+ * a cell in a date column's tree; without it a QDateTime/QDate sort key serves).
  */
 class DataGrid final : public QWidget
 {
@@ -33,6 +33,7 @@ class DataGrid final : public QWidget
 
 public:
     static constexpr int SortRole = Qt::UserRole + 100;
+    static constexpr int DateRole = Qt::UserRole + 101;
 
     enum class ColumnKind
     {

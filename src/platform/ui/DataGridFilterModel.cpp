@@ -76,7 +76,10 @@ QString DataGridFilterModel::keyOf(int sourceRow, int column) const
     }
     const QModelIndex index = source->index(sourceRow, column);
     if (m_dateColumns.contains(column)) {
-        const QVariant value = index.data(DataGrid::SortRole);
+        QVariant value = index.data(DataGrid::DateRole);
+        if (!value.isValid()) {
+            value = index.data(DataGrid::SortRole);
+        }
         QDate date;
         if (value.metaType().id() == QMetaType::QDateTime) {
             date = value.toDateTime().date();
@@ -116,7 +119,12 @@ bool DataGridFilterModel::lessThan(const QModelIndex& left, const QModelIndex& r
         l = left.data(Qt::DisplayRole);
         r = right.data(Qt::DisplayRole);
     }
-    if (l.metaType().id() == QMetaType::QString || r.metaType().id() == QMetaType::QString) {
+    const int lt = l.metaType().id();
+    const int rt = r.metaType().id();
+    if (lt == QMetaType::LongLong && rt == QMetaType::LongLong) {
+        return l.toLongLong() < r.toLongLong();
+    }
+    if (lt == QMetaType::QString || rt == QMetaType::QString) {
         const int order = QString::compare(l.toString(), r.toString(), Qt::CaseInsensitive);
         return order < 0;
     }
