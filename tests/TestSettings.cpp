@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -170,6 +169,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
         start();
+        // The service narrows the list by province: serve four tenders of the province chosen below.
         QJsonArray tenders = FakeServices::makeTenders(4);
         for (auto&& tender : tenders) {
             QJsonObject object = tender.toObject();

@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "app/UMAIN.h"
 #include "app/USPLASH.h"
 #include "platform/ui/MessageDialog.h"
+#include "support/FakeServicesSupport.h"
 #include "support/MockClock.h"
 #include "support/TestSupport.h"
 
@@ -34,12 +34,10 @@ private slots:
     {
         QVERIFY(m_home.isValid());
         qputenv("MELTORA_HOME", m_home.path().toUtf8());
-        // The splash starts the first tender search: it goes to the local fake service, which answers.
-        QVERIFY(m_services.start());
-        QFile ini(m_home.filePath(QStringLiteral("Meltora.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Sunucular]\r\nEkapServis=%1\r\n").arg(m_services.httpUrl()).toUtf8());
-        ini.close();
+        // The splash starts the first search: let it reach a service that answers.
+        QString error;
+        QVERIFY2(TestSupport::startTrusted(m_services, &error), qPrintable(error));
+        TestSupport::writeMeltoraIni(m_services, m_home.path());
         m_windows = std::make_unique<AppWindows>();
         FMAIN->setClock(&m_clock);
     }
