@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "FakeServices.h"
 #include "app/FilterDocument.h"
@@ -269,6 +270,8 @@ private slots:
 
     void scheduledSearchRunsOnTheSetSecondOnly()
     {
+        // The ticks are given by hand: the window's own timer would find the stopped clock due again and again.
+        FMAIN->tmOtoUpdate->stop();
         MockClock clock(QDateTime(QDate(2025, 3, 5), QTime(14, 59, 59)));
         FMAIN->setClock(&clock);
         m_fixture->services().setTenders(FakeServices::makeTenders(3));
