@@ -76,6 +76,14 @@ private slots:
         grid.setFilterRowText(0, QString());
         grid.setFilterRowText(1, QString());
         QCOMPARE(grid.recordCount(), 4);
+
+        // Turkish letter case: a lower-case "izmir" finds the dotted capital.
+        QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
+        model->item(1, 1)->setText(QStringLiteral("İZMİR"));
+        grid.setFilterRowText(1, QStringLiteral("izmir"));
+        QCOMPARE(grid.recordCount(), 1);
+        QLocale::setDefault(QLocale::c());
+        grid.setFilterRowText(1, QString());
     }
 
     void sortIgnoresLetterCaseAndDatesSortAsDates()
