@@ -1,8 +1,11 @@
 #include "app/AppWindows.h"
+#include "app/ServiceAddresses.h"
 #include "app/UMAIN.h"
 #include "app/USPLASH.h"
 #include "browser/CefStart.h"
 #include "platform/engine/CefApplication.h"
+#include "platform/net/TrustedCertificates.h"
+#include "platform/os/Paths.h"
 #include "platform/ui/MeltoraApplication.h"
 
 namespace
@@ -15,6 +18,9 @@ namespace
             MeltoraApplication app(argc, argv);
             MeltoraApplication::setApplicationName(QStringLiteral("Meltora"));
             MeltoraApplication::setOrganizationName(QStringLiteral("Norvane"));
+            // Before the splash's requests: a request keeps the TLS setup it connected with. An
+            // unreadable file leaves the system's authorities, so its requests fail as they would.
+            TrustedCertificates::addFromPemFile(ServiceAddresses::load(programFolder()).GuvenilirSertifikalar);
             {
                 AppWindows windows;
                 TFSPLASH splash;

@@ -56,9 +56,10 @@ private slots:
                                      << "b" << def;
         QTest::newRow("missing section") << QByteArray("[F]\r\na=1\r\n") << "G"
                                          << "a" << def;
-        QTest::newRow("blanks and letter case")
-            << QByteArray("  [ Filtre ]  \r\n \t Anahtar \t=  de\xC4\x9F" "er  x \r\n") << "filtre"
-            << "ANAHTAR" << QStringLiteral("değer  x");
+        QTest::newRow("blanks and letter case") << QByteArray("  [ Filtre ]  \r\n \t Anahtar \t=  de\xC4\x9F"
+                                                              "er  x \r\n")
+                                                << "filtre"
+                                                << "ANAHTAR" << QStringLiteral("değer  x");
         QTest::newRow("blanks around the asked names") << QByteArray("[F]\na=1\n") << " F "
                                                        << " a "
                                                        << "1";
@@ -235,6 +236,11 @@ private slots:
             << "G"
             << "b"
             << "2" << utf16(QStringLiteral("[F]\r\na=1\r\n[G]\r\nb=2\r\n"), QStringConverter::Utf16BE);
+        QTest::newRow("UTF-16 odd last byte stays last")
+            << utf16(QStringLiteral("[F]\r\n"), QStringConverter::Utf16LE) + 'x' << "string"
+            << "F"
+            << "a"
+            << "1" << utf16(QStringLiteral("[F]\r\na=1\r\n"), QStringConverter::Utf16LE) + 'x';
         QTest::newRow("delete key") << QByteArray("[F]\r\na=1\r\nb=2\r\n") << "delete"
                                     << "f"
                                     << "A"

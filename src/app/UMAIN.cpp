@@ -11,7 +11,9 @@
 #include "platform/engine/TChromium.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/ImageComboBox.h"
 #include "platform/ui/ModalShade.h"
+#include "platform/ui/Skins.h"
 
 TFMAIN* FMAIN = nullptr;
 
@@ -78,6 +80,15 @@ void TFMAIN::setClock(const Clock* clock)
 
 void TFMAIN::FormCreate()
 {
+    // 4. The theme list offers the skin's palettes.
+    for (const QString& name : SKINMAN->paletteNames()) {
+        edTemalar->addItem(name, name, 12);
+    }
+
+    // 9. The provinces before the settings, which select a province by its position.
+    LoadCities();
+    LoadSettings();
+
     cxPageControl1->setCurrentIndex(0);
 
     // browser: the first creation attempt; Timer1 retries while it is refused

@@ -2,15 +2,18 @@
 
 #include <atomic>
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
 #include "app/ServiceAddresses.h"
+#include "app/TenderTable.h"
 #include "browser/DownloadList.h"
 #include "common/Types.h"
 #include "platform/engine/CefWindowParent.h"
 #include "platform/engine/TChromium.h"
+#include "platform/ui/MessageDialog.h"
 
 class QStackedWidget;
 class QStatusBar;
@@ -30,6 +33,26 @@ class QLineEdit;
 class QProgressBar;
 class QListWidget;
 class QEventLoop;
+class QPushButton;
+class NavBar;
+class NavBarItem;
+class TrayIcon;
+class AlertWindow;
+class AlertWindowManager;
+class ModalHook;
+class ClickLabel;
+class QCheckBox;
+class QDateEdit;
+class QTimeEdit;
+class QTimer;
+class ImageComboBox;
+class Skins;
+class RestRequest;
+class JsonTableAdapter;
+class TenderTableModel;
+struct FilterInputs;
+template <typename T>
+class Result;
 
 /**
  * The main window. Its members keep the names of the components they stand for; the methods are
@@ -52,18 +75,95 @@ public:
     void FormShow();
 
     // ---- Message dialog (UMAINMessage.cpp) -------------------------------------------------
+    /**
+     * Shows the standard message dialog for `Msg`, `DlgTypt` and `button`, with the captions of
+     * `Caption` on the buttons from the left (each button as wide as its caption plus 16 pixels;
+     * buttons past the list keep their standard caption) and `dlgcaption` as the window title.
+     * Returns the result of the button that closed it, 2 when closed through the title bar.
+     */
+    int MMD(const QString& Msg,
+            TMsgDlgType DlgTypt,
+            TMsgDlgButtons button,
+            const QStringList& Caption,
+            const QString& dlgcaption);
 
     // ---- Version string and link opener (UMAINVersion.cpp) ----------------------------------
+    /** The running program's file version, compiled in. */
+    void GetBuildInfo(quint16& major, quint16& minor, quint16& release, quint16& build);
+    /** The file version as "major.minor.release.build". */
+    QString GetBuildInfoAsString();
+    /**
+     * Finds the default web browser through the desktop's association for web pages (probe file
+     * "htmpl.htm" in the temporary folder, removed again). On failure shows the plain message box
+     * "Can't determine the executable." and answers an empty record.
+     */
+    TBrowserInformation GetDefaultBrowser();
+    /** The folder's canonical absolute form; the text as given when it names no folder. */
+    static QString NormalizeFolderPath(const QString& folder);
+    /**
+     * Opens `ALink` in the default browser: the probe runs first, whatever `ALink` holds; a blank
+     * address then stops; only an http or https address is handed over, as it came in.
+     */
+    void OpenLink(const QString& ALink);
+    /** The about and privacy links' own launch: the probe, then an http or https address only. */
+    void OpenInDefaultBrowser(const QString& address);
 
     // ---- Shell: navigation, tray, close handling, modal shading, about page (UMAINShell.cpp) --
+    /** The close query: answers whether the close may proceed; the first one starts the browser's close. */
+    bool FormCloseQuery();
+    /** The allowed close: the window stays and goes to the tray. */
+    void FormClose();
+    void RzTrayIcon1MinimizeApp();
+    void RzTrayIcon1LButtonDblClick();
+    void RzTrayIcon1RButtonUp();
+    void btShowFormClick();
+    void btHakkindaClick();
+    void btCikisClick();
+    void APPMANModalBegin();
+    void APPMANModalEnd();
+    void nbAyarlarClick();
+    void nbHakkindaClick();
+    void btHakkindaAnladimClick();
+    void lbLinkClick();
+    void cxPageControl1PageChanging(int NewPage);
+    void MSJMANClick(AlertWindow* AAlertWindow);
+    /** The desktop session ends (log-off, shut-down): the program ends without asking anyone. */
+    void SessionEnding();
+    /** The pictures of the 32 × 32 popup image list by index (6 alert sign, 8 information sign). */
+    static QIcon popupImage(int index);
 
     // ---- Tender search and tender list (UMAINSearch.cpp) -----------------------------------
     /** The splash's first search, with the splash's own completion and error handlers. */
     void SplashFirstSearch();
     void GetTumListe();
     void nbihaleListeClick();
+    /** The search's JSON body from the settings page, or an error that names the wrong setting. */
+    Result<QString> FiltreOlustur() const;
+    void GetTumListe_OnCompleted();
+    void GetTumListe_OnError(const QString& error);
+    void Execute_OnListCompleted();
+    void Execute_OnListError(const QString& error);
+    void VTIHALEBeforePost(MemTable& table, int row);
+    /** Double click in the grid: a data row opens the detail; the filter row does nothing. */
+    void cxGrid1DBTableView1CellDblClick(int row, int column, bool filterRow);
+    /**
+     * True while a tender search is outstanding (the splash's included) or another request holds the
+     * busy window: no further search starts then, and none is queued.
+     */
+    bool isSearchBlocked() const;
 
     // ---- Settings page (UMAINSettings.cpp) --------------------------------------------------
+    void LoadCities();
+    void LoadSettings();
+    /** "Ayarları Kaydet": writes "Ayarlar.ini", searches, shows the list page. */
+    void nbKaydetClick();
+    void edFiltre_TarihPropertiesChange();
+    void edTemalarPropertiesEditValueChanged();
+    void edBaslangictaBaslatPropertiesEditValueChanged();
+    void SetStartWithWindows(bool on);
+    void tmOtoUpdateTimer();
+    /** The editors' values as the filter document takes them. */
+    FilterInputs filterInputs() const;
 
     // ---- Favourites and new-tender alert (UMAINFavourites.cpp) ------------------------------
     bool CheckNewRec();
@@ -141,6 +241,28 @@ public:
     QAction* btIhaleSonucGoster = nullptr;
     QAction* btTarayicidaAc = nullptr;
     QAction* btAktar = nullptr;
+    QWidget* cxGrid1 = nullptr;
+    TenderTableModel* DSIHALE = nullptr;
+    RestRequest* RESTRequestIhale = nullptr;
+    JsonTableAdapter* RRDA_Ihale = nullptr;
+    // the settings page (settings section)
+    ImageComboBox* edFiltre_ihaleTuru = nullptr;
+    ImageComboBox* edfiltre_ihaleUsulu = nullptr;
+    ImageComboBox* edFiltre_Tarih = nullptr;
+    QWidget* lyBasTar = nullptr;
+    QDateEdit* edBasTar = nullptr;
+    QWidget* lyBitTar = nullptr;
+    QDateEdit* edBitTar = nullptr;
+    ImageComboBox* edFiltre_Sehir = nullptr;
+    ImageComboBox* edFiltre_YasaKapsami = nullptr;
+    ImageComboBox* edFiltre_IhaleDurumu = nullptr;
+    ImageComboBox* edFiltre_OrderBy = nullptr;
+    QTimeEdit* edZamanlamaSaati = nullptr;
+    QCheckBox* edBaslangictaBaslat = nullptr;
+    ImageComboBox* edTemalar = nullptr;
+    QTimer* tmOtoUpdate = nullptr;
+    /** The skin controller: the look of every window. */
+    Skins* SKINMAN = nullptr;
     // the browser (browser section)
     TChromium* Chromium1 = nullptr;
     QPointer<TCEFWindowParent> CEFWindowParent1;
@@ -156,9 +278,32 @@ public:
     QProgressBar* barWB = nullptr;
     QLabel* indirmeGrup = nullptr;
     QListWidget* dxRibbonBackstageViewGalleryControl1 = nullptr;
+    // the shell
+    NavBar* dxNavBar1 = nullptr;
+    NavBarItem* nbihaleListe = nullptr;
+    NavBarItem* nbFavoriler = nullptr;
+    NavBarItem* nbSonucSorgula = nullptr;
+    NavBarItem* nbAyarlar = nullptr;
+    NavBarItem* nbIndirmePaneli = nullptr;
+    NavBarItem* nbHakkinda = nullptr;
+    NavBarItem* nbKaydet = nullptr;
+    NavBarItem* nbKapat = nullptr;
+    TrayIcon* RzTrayIcon1 = nullptr;
+    QMenu* ppTrayIcon = nullptr;
+    QAction* spIslemSeciniz = nullptr;
+    QAction* btShowForm = nullptr;
+    QAction* btHakkinda = nullptr;
+    QAction* btCikis = nullptr;
+    AlertWindowManager* MSJMAN = nullptr;
+    ModalHook* APPMAN = nullptr;
+    QLabel* cxImage1 = nullptr;
+    ClickLabel* lbLink = nullptr;
+    QPushButton* btHakkindaAnladim = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Each concern lays out its own part of the window; the constructor calls them in this order.
@@ -177,8 +322,12 @@ private:
 
     // ---- Private state of the sections (keep each in its section's block) -------------------
     // shell
+    bool m_sessionEnding = false;
 
     // search
+    bool m_searchRunning = false;
+    TenderTable::FavouriteLookup m_favouriteLookup;
+    void openGridMenu(const QPoint& globalPos, int row, bool filterRow);
 
     // settings
 

@@ -2,7 +2,17 @@
 
 #include <QDialog>
 
-/** The splash window: starts the first requests and holds the screen for five seconds. */
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+/**
+ * The splash window: starts the first requests and holds the screen for five seconds, its progress
+ * bar advancing by 10 every second up to 50.
+ *
+ * When a message (or any other modal window) is up as the five seconds run out, the splash waits
+ * for it and closes as soon as it is dismissed.
+ */
 class TFSPLASH final : public QDialog
 {
     Q_OBJECT
@@ -13,4 +23,25 @@ public:
 
     /** Prepares the main window's texts, starts the first requests and shows the splash modally. */
     void Execute();
+
+    void Timer1Timer();
+    void Timer2Timer();
+    void Image1MouseDown();
+
+    QLabel* Image1 = nullptr;
+    QProgressBar* cxProgressBar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+
+signals:
+    /** The picture was pressed: the window asked the window manager to move it. */
+    void moveRequested();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_closeWhenUnblocked = false;
 };

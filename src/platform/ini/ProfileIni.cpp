@@ -36,6 +36,7 @@ namespace
         Encoding encoding = Encoding::Utf8;
         qsizetype bodyStart = 0;
         std::vector<Line> lines;
+        qsizetype tailStart = 0; ///< an odd last byte of a UTF-16 file: no character, kept last
     };
 
     enum class Kind
@@ -178,7 +179,6 @@ namespace
             doc.bodyStart = 3;
         }
         const qsizetype step = unitSize(doc.encoding);
-        // An odd last byte of a UTF-16 file is no character; it stays in the file untouched.
         const qsizetype size = doc.bodyStart + (b.size() - doc.bodyStart) / step * step;
         qsizetype at = doc.bodyStart;
         while (at < size) {
@@ -199,9 +199,7 @@ namespace
             line.text = decode(doc, line.start, line.contentEnd);
             doc.lines.push_back(std::move(line));
         }
-        if (!doc.lines.empty()) {
-            doc.lines.back().end = b.size();
-        }
+        doc.tailStart = size;
         return doc;
     }
 
@@ -296,12 +294,10 @@ namespace
                 insert(line.end == line.contentEnd);
             }
         }
-        if (doc.lines.empty() && doc.bytes.size() > doc.bodyStart) {
-            out.append(doc.bytes.mid(doc.bodyStart)); // a stray odd byte
-        }
         if (insertAfter < 0 && !insertText.isEmpty()) {
             insert(!doc.lines.empty() && doc.lines.back().end == doc.lines.back().contentEnd);
         }
+        out.append(doc.bytes.mid(doc.tailStart));
         return out;
     }
 

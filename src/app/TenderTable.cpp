@@ -1,0 +1,80 @@
+#include "app/TenderTable.h"
+
+#include <memory>
+
+#include "common/TextUtils.h"
+#include "platform/net/MemTable.h"
+
+namespace TenderTable
+{
+    const QStringList& fieldNames()
+    {
+        static const QStringList names{
+            QStringLiteral("BagliOlduguEnUstIdare"),
+            QStringLiteral("BagliOlduguIdare"),
+            QStringLiteral("DuzeltmeIlanlari"),
+            QStringLiteral("IKN"),
+            QStringLiteral("IdareAdi"),
+            QStringLiteral("IdareIlAdi"),
+            QStringLiteral("IdariSartnameHtml"),
+            QStringLiteral("IhaleAdi"),
+            QStringLiteral("IhaleDurumu"),
+            QStringLiteral("IhaleIlani"),
+            QStringLiteral("IhaleKapsamTurUsul"),
+            QStringLiteral("IhaleTarihi"),
+            QStringLiteral("IhaleTipi"),
+            QStringLiteral("IhaleYer"),
+            QStringLiteral("Ilan2015SonrasiMi"),
+            QStringLiteral("IlanHtml"),
+            QStringLiteral("IlanSekli"),
+            QStringLiteral("IptalIlani"),
+            QStringLiteral("IsinYeri"),
+            QStringLiteral("OnIlan"),
+            QStringLiteral("OnayTarihi"),
+            QStringLiteral("SonucIlanlari"),
+            QStringLiteral("FAV"),
+            QStringLiteral("JSONString"),
+        };
+        return names;
+    }
+
+    void setUp(MemTable& table)
+    {
+        QList<MemTableField> fields;
+        for (const QString& name : fieldNames()) {
+            MemTableField field;
+            field.name = name;
+            field.type = name == QLatin1String("FAV") ? MemTableField::Type::Integer : MemTableField::Type::Text;
+            field.width = 255;
+            fields.append(field);
+        }
+        table.setFields(fields);
+    }
+
+    bool FavouriteLookup::contains(const QStringList& list, const QString& ikn)
+    {
+        if (list.isEmpty()) {
+            return false;
+        }
+        // A list changed in place no longer shares its data with our copy.
+        if (!m_built || !list.isSharedWith(m_source)) {
+            m_source = list;
+            m_folded.clear();
+            m_folded.reserve(list.size());
+            for (const QString& entry : list) {
+                m_folded.insert(entry.toCaseFolded());
+            }
+            m_built = true;
+        }
+        return m_folded.contains(TextUtils::trimControl(ikn).toCaseFolded());
+    }
+
+    void installFavouriteRule(MemTable& table, const QStringList* favList)
+    {
+        auto lookup = std::make_shared<FavouriteLookup>();
+        table.setBeforePost([favList, lookup](MemTable& t, int row) {
+            const bool favourite = favList && lookup->contains(*favList, t.fieldText(row, QStringLiteral("IKN")));
+            t.setField(row, QStringLiteral("FAV"), favourite ? 1 : 0);
+        });
+    }
+} // namespace TenderTable

@@ -1,0 +1,147 @@
+#include "platform/ui/AlertWindowManager.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+AlertWindow::AlertWindow(const QString& caption, const QString& text, const QIcon& picture, int imageIndex)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    , m_imageIndex(imageIndex)
+{
+    setObjectName(QStringLiteral("AlertWindow"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(kWidth, kHeight);
+    setCursor(Qt::PointingHandCursor);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(12);
+
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("picture"));
+    image->setFixedSize(kPictureSize, kPictureSize);
+    image->setPixmap(picture.pixmap(kPictureSize, kPictureSize));
+    layout->addWidget(image, 0, Qt::AlignTop);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    m_caption = new QLabel(caption, this);
+    m_caption->setObjectName(QStringLiteral("caption"));
+    m_caption->setTextFormat(Qt::PlainText);
+    QFont captionFont(QStringLiteral("Tahoma"));
+    captionFont.setPixelSize(17);
+    captionFont.setBold(true);
+    m_caption->setFont(captionFont);
+
+    m_text = new QLabel(text, this);
+    m_text->setObjectName(QStringLiteral("text"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont textFont(QStringLiteral("Tahoma"));
+    textFont.setPixelSize(15);
+    m_text->setFont(textFont);
+
+    texts->addWidget(m_caption);
+    texts->addWidget(m_text, 1);
+    layout->addLayout(texts, 1);
+}
+
+QString AlertWindow::caption() const
+{
+    return m_caption->text();
+}
+
+QString AlertWindow::text() const
+{
+    return m_text->text();
+}
+
+void AlertWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked(this);
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void AlertWindow::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.setPen(palette().mid().color());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+AlertWindowManager::AlertWindowManager(QObject* parent)
+    : QObject(parent)
+{
+}
+
+AlertWindowManager::~AlertWindowManager()
+{
+    // The notices are top-level windows of their own; they go with their manager.
+    for (AlertWindow* window : windows()) {
+        disconnect(window, nullptr, this, nullptr);
+        delete window;
+    }
+}
+
+AlertWindow* AlertWindowManager::show(const QString& caption, const QString& text, int imageIndex)
+{
+    const QIcon picture = m_images ? m_images(imageIndex) : QIcon();
+    auto* window = new AlertWindow(caption, text, picture, imageIndex);
+    m_windows.append(window);
+    connect(window, &AlertWindow::clicked, this, &AlertWindowManager::clicked);
+    connect(window, &QObject::destroyed, this, [this] {
+        m_windows.removeIf([](const QPointer<AlertWindow>& window) { return window.isNull(); });
+        restack();
+    });
+    auto* timer = new QTimer(window);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, window, &QWidget::close);
+    timer->start(m_displayTimeMs);
+    restack();
+    window->show();
+    return window;
+}
+
+QList<AlertWindow*> AlertWindowManager::windows() const
+{
+    QList<AlertWindow*> open;
+    for (const QPointer<AlertWindow>& window : m_windows) {
+        if (window) {
+            open.append(window.data());
+        }
+    }
+    return open;
+}
+
+void AlertWindowManager::closeAll()
+{
+    for (AlertWindow* window : windows()) {
+        window->close();
+    }
+}
+
+void AlertWindowManager::restack()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    int bottom = area.bottom() - kSnapBuffer / 2;
+    for (AlertWindow* window : windows()) {
+        const int top = bottom - AlertWindow::kHeight + 1;
+        window->move(area.right() - kSnapBuffer / 2 - AlertWindow::kWidth + 1, top);
+        bottom = top - 8;
+    }
+}

@@ -1,0 +1,205 @@
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridColumnFilter.h"
+#include "platform/ui/DataGridFilterModel.h"
+#include "platform/ui/DataGridHeader.h"
+
+namespace
+{
+    // name, city, date
+    struct Row
+    {
+        const char* name;
+        const char* city;
+        QDateTime date;
+    };
+
+    std::unique_ptr<QStandardItemModel> makeModel()
+    {
+        const QList<Row> rows{
+            {"yol yapımı", "Ankara", QDateTime(QDate(2026, 10, 7), QTime(11, 0))},
+            {"Bina Onarımı", "izmir", QDateTime(QDate(2026, 10, 8), QTime(10, 0))},
+            {"YOL bakımı", "ANKARA", QDateTime(QDate(2026, 11, 1), QTime(9, 30))},
+            {"ilaç alımı", "Bursa", QDateTime(QDate(2025, 1, 2), QTime(14, 0))},
+        };
+        auto model = std::make_unique<QStandardItemModel>(0, 3);
+        for (const Row& row : rows) {
+            auto* name = new QStandardItem(QString::fromUtf8(row.name));
+            auto* city = new QStandardItem(QString::fromUtf8(row.city));
+            auto* date = new QStandardItem(row.date.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+            date->setData(row.date, DataGrid::SortRole);
+            model->appendRow({name, city, date});
+        }
+        return model;
+    }
+
+    QStringList column(const DataGrid& grid, int col)
+    {
+        QStringList out;
+        for (int r = 0; r < grid.recordCount(); ++r) {
+            out << grid.filterModel()->index(r, col).data().toString();
+        }
+        return out;
+    }
+} // namespace
+
+class TestDataGrid final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void filterRowMatchesWithoutLetterCase()
+    {
+        auto model = makeModel();
+        DataGrid grid;
+        QAbstractItemModelTester tester(grid.filterModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        grid.setDataSource(model.get());
+        grid.show();
+
+        // Typing into the filter row's editor filters at once.
+        QLineEdit* editor = grid.header()->filterEditor(0);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("yol"));
+        QCOMPARE(column(grid, 0), (QStringList{QStringLiteral("yol yapımı"), QStringLiteral("YOL bakımı")}));
+        grid.setFilterRowText(1, QStringLiteral("ankara"));
+        QCOMPARE(grid.recordCount(), 2);
+        grid.setFilterRowText(0, QString());
+        grid.setFilterRowText(1, QString());
+        QCOMPARE(grid.recordCount(), 4);
+    }
+
+    void sortIgnoresLetterCaseAndDatesSortAsDates()
+    {
+        auto model = makeModel();
+        DataGrid grid;
+        QAbstractItemModelTester tester(grid.filterModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        grid.setDataSource(model.get());
+        grid.view()->sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(column(grid, 1).mid(0, 2), (QStringList{QStringLiteral("Ankara"), QStringLiteral("ANKARA")}));
+        grid.view()->sortByColumn(2, Qt::AscendingOrder);
+        QCOMPARE(column(grid, 2),
+                 (QStringList{"02.01.2025 14:00", "07.10.2026 11:00", "08.10.2026 10:00", "01.11.2026 09:30"}));
+    }
+
+    void columnFilterChecklistAppliesAtOnce()
+    {
+        auto model = makeModel();
+        DataGrid grid;
+        grid.setDataSource(model.get());
+        grid.show();
+
+        // A text column lists its distinct values.
+        QTest::mouseClick(grid.header()->filterButton(1), Qt::LeftButton);
+        auto* popup = grid.findChild<DataGridColumnFilter*>();
+        QVERIFY(popup);
+        QCOMPARE(popup->allItem()->childCount(), 4);
+        popup->itemForKey(QStringLiteral("Bursa"))->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(grid.recordCount(), 3);
+        popup->allItem()->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(grid.recordCount(), 0);
+        popup->allItem()->setCheckState(0, Qt::Checked);
+        QCOMPARE(grid.recordCount(), 4);
+        popup->close();
+
+        // A date column lists year / month / day; unchecking a month hides its days.
+        grid.setColumnKind(2, DataGrid::ColumnKind::DateTime);
+        DataGridColumnFilter* dates = grid.openColumnFilter(2);
+        QCOMPARE(dates->allItem()->childCount(), 2); // 2025, 2026
+        QTreeWidgetItem* year2026 = dates->allItem()->child(1);
+        QCOMPARE(year2026->text(0), QStringLiteral("2026"));
+        QCOMPARE(year2026->childCount(), 2); // October, November
+        year2026->child(0)->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(column(grid, 0), (QStringList{QStringLiteral("YOL bakımı"), QStringLiteral("ilaç alımı")}));
+        // Reopened, the drop-down shows what is filtered.
+        dates->close();
+        DataGridColumnFilter* again = grid.openColumnFilter(2);
+        QCOMPARE(again->itemForKey(QStringLiteral("2026-10-07"))->checkState(0), Qt::Unchecked);
+        QCOMPARE(again->itemForKey(QStringLiteral("2026-11-01"))->checkState(0), Qt::Checked);
+        again->close();
+    }
+
+    void navigatorAndEmptyText()
+    {
+        auto model = makeModel();
+        DataGrid grid;
+        grid.setEmptyText(QStringLiteral("<İhale Verisi Bulunamadı>"));
+        QCOMPARE(grid.navigatorText(), QStringLiteral("0 / 0"));
+        grid.setDataSource(model.get());
+        // A new set of rows starts on its first row.
+        QCOMPARE(grid.navigatorText(), QStringLiteral("1 / 4"));
+        grid.setFocusedSourceRow(2);
+        QCOMPARE(grid.navigatorText(), QStringLiteral("3 / 4"));
+        grid.setFilterRowText(0, QStringLiteral("nothing matches"));
+        QCOMPARE(grid.navigatorText(), QStringLiteral("0 / 0"));
+
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QImage image = grid.view()->viewport()->grab().toImage();
+        // Something is drawn on the empty grid: the empty text.
+        bool drawn = false;
+        const QRgb background = image.pixel(2, 2);
+        for (int x = 0; x < image.width() && !drawn; ++x) {
+            for (int y = 0; y < qMin(image.height(), 60) && !drawn; ++y) {
+                drawn = image.pixel(x, y) != background;
+            }
+        }
+        QVERIFY(drawn);
+    }
+
+    void signalsTellWhetherTheFilterRowWasHit()
+    {
+        auto model = makeModel();
+        DataGrid grid;
+        grid.setDataSource(model.get());
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy clicks(&grid, &DataGrid::cellDoubleClicked);
+        QSignalSpy focus(&grid, &DataGrid::focusedRecordChanged);
+
+        QTest::mouseDClick(grid.header()->filterEditor(0), Qt::LeftButton);
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.at(0).at(2).toBool(), true);
+
+        QTableView* view = grid.view();
+        const QRect cell = view->visualRect(view->model()->index(1, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(clicks.size(), 2);
+        QCOMPARE(clicks.at(1).at(0).toInt(), 1);
+        QCOMPARE(clicks.at(1).at(2).toBool(), false);
+        QVERIFY(!focus.isEmpty());
+        QCOMPARE(focus.last().at(1).toInt(), 1);
+        QCOMPARE(focus.last().at(2).toBool(), false);
+    }
+
+    void detachKeepsColumnsAndShowsNothing()
+    {
+        auto model = makeModel();
+        DataGrid grid;
+        grid.setDataSource(model.get());
+        grid.setColumnVisible(1, false);
+        grid.setColumnCaption(0, QStringLiteral("Adı"));
+        grid.setDataSource(nullptr);
+        QCOMPARE(grid.recordCount(), 0);
+        // The source may change freely while detached.
+        model->removeRow(0);
+        grid.setDataSource(model.get());
+        QCOMPARE(grid.recordCount(), 3);
+        QVERIFY(grid.view()->isColumnHidden(1));
+        QCOMPARE(grid.filterModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Adı"));
+    }
+};
+
+QTEST_MAIN(TestDataGrid)
+#include "TestDataGrid.moc"

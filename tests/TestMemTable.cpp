@@ -1,0 +1,216 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "common/Error.h"
+#include "platform/net/MemTable.h"
+
+class TestMemTable final : public QObject
+{
+    Q_OBJECT
+
+private:
+    // IKN (width 12), name (width 5), FAV integer.
+    static void makeFields(MemTable& table)
+    {
+        table.setFields({{QStringLiteral("IKN"), MemTableField::Type::Text, 12},
+                         {QStringLiteral("Ad"), MemTableField::Type::Text, 5},
+                         {QStringLiteral("FAV"), MemTableField::Type::Integer, 0}});
+    }
+
+    static MemTableRows threeRows()
+    {
+        return {{QStringLiteral("2026/1"), QStringLiteral("bir"), 0},
+                {QStringLiteral("2026/2"), QStringLiteral("iki"), 1},
+                {QStringLiteral("2026/3"), QStringLiteral("üç"), 0}};
+    }
+
+private slots:
+    void valuesAreStoredAsTheFieldsSay_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("number");
+
+        QTest::newRow("text within width") << "Ad" << QVariant(QStringLiteral("abc")) << "abc" << qint64(0);
+        QTest::newRow("text cut to width") << "Ad" << QVariant(QStringLiteral("İhaleler")) << "İhale" << qint64(0);
+        QTest::newRow("cut never splits a pair")
+            << "Ad" << QVariant(QStringLiteral("abcd\U0001F600")) << "abcd" << qint64(0);
+        QTest::newRow("numeric text reads as number") << "Ad" << QVariant(QStringLiteral("42")) << "42" << qint64(42);
+        QTest::newRow("null text is empty") << "Ad" << QVariant() << "" << qint64(0);
+        QTest::newRow("integer") << "FAV" << QVariant(1) << "1" << qint64(1);
+        QTest::newRow("integer from text") << "FAV" << QVariant(QStringLiteral("7")) << "7" << qint64(7);
+        QTest::newRow("integer from junk is null") << "FAV" << QVariant(QStringLiteral("x")) << "" << qint64(0);
+    }
+
+    void valuesAreStoredAsTheFieldsSay()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QFETCH(qint64, number);
+
+        MemTable table;
+        makeFields(table);
+        table.append();
+        table.setField(field, value);
+        table.post();
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.fieldText(field), text);
+        QCOMPARE(table.fieldInt(0, field), number);
+
+        // The same values through a whole-row swap.
+        MemTableRow row{QVariant(), QVariant(), QVariant()};
+        row[table.fieldIndex(field)] = value;
+        table.replaceRows({row});
+        QCOMPARE(table.fieldText(0, field), text);
+    }
+
+    void cursorWalksRowsInOrder()
+    {
+        MemTable table;
+        makeFields(table);
+        QVERIFY(table.eof());
+        QCOMPARE(table.currentRow(), -1);
+        QCOMPARE(table.fieldText(QStringLiteral("IKN")), QString());
+
+        table.replaceRows(threeRows());
+        QStringList seen;
+        for (table.first(); !table.eof(); table.next()) {
+            seen << table.fieldText(QStringLiteral("IKN"));
+        }
+        QCOMPARE(seen, QStringList({"2026/1", "2026/2", "2026/3"}));
+        table.first();
+        QVERIFY(table.setCurrentRow(2));
+        QCOMPARE(table.fieldText(QStringLiteral("Ad")), QStringLiteral("üç"));
+        QVERIFY(!table.setCurrentRow(7));
+        QCOMPARE(table.currentRow(), 2);
+    }
+
+    void unknownFieldIsAnError()
+    {
+        MemTable table;
+        makeFields(table);
+        table.replaceRows(threeRows());
+        QVERIFY_THROWS_EXCEPTION(MeltoraError, table.fieldText(QStringLiteral("Yok")));
+        QVERIFY_THROWS_EXCEPTION(MeltoraError, table.setField(QStringLiteral("IKN"), 1)); // not editing
+        QCOMPARE(table.fieldIndex(QStringLiteral("ikn")), -1); // names are exact
+    }
+
+    void beforePostRunsForEveryPostedRow()
+    {
+        MemTable table;
+        makeFields(table);
+        QList<int> posted;
+        table.setBeforePost([&posted](MemTable& t, int row) {
+            posted << row;
+            t.setField(
+                row, QStringLiteral("FAV"), t.fieldText(row, QStringLiteral("IKN")).trimmed() == "2026/3" ? 1 : 0);
+        });
+
+        table.replaceRows({{QStringLiteral("2026/1")}, {QStringLiteral(" 2026/3 ")}});
+        QCOMPARE(posted, QList<int>({0, 1}));
+        QCOMPARE(table.fieldInt(0, QStringLiteral("FAV")), 0);
+        QCOMPARE(table.fieldInt(1, QStringLiteral("FAV")), 1);
+        QCOMPARE(table.currentRow(), 0);
+
+        // An edit: the step sees the new values and its change is stored with them.
+        QSignalSpy changed(&table, &MemTable::rowChanged);
+        table.edit();
+        table.setField(QStringLiteral("IKN"), QStringLiteral("2026/3"));
+        QCOMPARE(table.fieldText(0, QStringLiteral("IKN")), QStringLiteral("2026/3")); // the buffer, while editing
+        table.cancel();
+        QCOMPARE(table.fieldText(0, QStringLiteral("IKN")), QStringLiteral("2026/1"));
+        table.edit();
+        table.setField(QStringLiteral("IKN"), QStringLiteral("2026/3"));
+        table.post();
+        QCOMPARE(posted.last(), 0);
+        QCOMPARE(table.fieldInt(0, QStringLiteral("FAV")), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toInt(), 0);
+
+        table.append();
+        table.setField(QStringLiteral("IKN"), QStringLiteral("2026/3"));
+        table.post();
+        QCOMPARE(posted.last(), 2);
+        QCOMPARE(table.rowCount(), 3);
+        QCOMPARE(table.fieldInt(2, QStringLiteral("FAV")), 1);
+    }
+
+    void filterHidesRowsAndFollowsEdits()
+    {
+        MemTable table;
+        makeFields(table);
+        table.replaceRows(threeRows());
+        table.setFilter([&table](int row) { return table.fieldInt(row, QStringLiteral("FAV")) == 1; });
+        QCOMPARE(table.visibleRowCount(), 3); // not filtered yet
+
+        QSignalSpy filterChanged(&table, &MemTable::filterChanged);
+        table.setFiltered(true);
+        QCOMPARE(filterChanged.count(), 1);
+        QCOMPARE(table.visibleRowCount(), 1);
+        QCOMPARE(table.rowCount(), 3);
+        QCOMPARE(table.visibleRow(0), 1);
+        QCOMPARE(table.visiblePosition(0), -1);
+        QCOMPARE(table.currentRow(), 1);
+        QVERIFY(!table.setCurrentRow(0));
+
+        // Un-marking the only visible row hides it; the cursor has nowhere to go. Observers hear of the new
+        // visible set before the row's change.
+        QStringList order;
+        connect(&table, &MemTable::filterChanged, this, [&order] { order << "filter"; });
+        connect(&table, &MemTable::rowChanged, this, [&order](int) { order << "row"; });
+        table.edit();
+        table.setField(QStringLiteral("FAV"), 0);
+        table.post();
+        QCOMPARE(order, QStringList({"filter", "row"}));
+        QCOMPARE(filterChanged.count(), 2);
+        QVERIFY(table.isEmpty());
+        QCOMPARE(table.currentRow(), -1);
+
+        // New rows are filtered too: the first visible row is the first favourite.
+        table.replaceRows(threeRows() + MemTableRows{{QStringLiteral("2026/4"), QString(), 1}});
+        QCOMPARE(table.visibleRowCount(), 2);
+        QCOMPARE(table.fieldText(QStringLiteral("IKN")), QStringLiteral("2026/2"));
+
+        table.setFiltered(false);
+        QCOMPARE(table.visibleRowCount(), 4);
+        QCOMPARE(table.currentRow(), 0);
+    }
+
+    void replaceRowsSwapsInOneStep()
+    {
+        MemTable table;
+        makeFields(table);
+        table.replaceRows(threeRows());
+        QSignalSpy replaced(&table, &MemTable::rowsReplaced);
+        QSignalSpy changed(&table, &MemTable::rowChanged);
+        // Short rows are padded, long ones cut; the before-post step's writes send no row signals.
+        table.setBeforePost([](MemTable& t, int row) { t.setField(row, QStringLiteral("FAV"), 5); });
+        table.replaceRows({{QStringLiteral("2027/1")}, {QStringLiteral("2027/2"), QStringLiteral("x"), 0, 99}});
+        QCOMPARE(replaced.count(), 1);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(table.rowCount(), 2);
+        QCOMPARE(table.fieldText(0, QStringLiteral("Ad")), QString());
+        QCOMPARE(table.fieldInt(1, QStringLiteral("FAV")), 5);
+        QCOMPARE(table.currentRow(), 0);
+
+        // A failing step keeps the earlier rows.
+        table.setBeforePost([](MemTable&, int row) {
+            if (row == 1) {
+                throw MeltoraError(QStringLiteral("no"));
+            }
+        });
+        QVERIFY_THROWS_EXCEPTION(MeltoraError, table.replaceRows(threeRows()));
+        QCOMPARE(table.rowCount(), 2);
+        QCOMPARE(table.fieldText(0, QStringLiteral("IKN")), QStringLiteral("2027/1"));
+
+        table.setBeforePost({});
+        table.clear();
+        QCOMPARE(table.rowCount(), 0);
+        QVERIFY(table.eof());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestMemTable)
+#include "TestMemTable.moc"

@@ -1,0 +1,344 @@
+#include <QDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/AppWindows.h"
+#include "app/UMAIN.h"
+#include "platform/net/MemTable.h"
+#include "platform/ui/AlertWindowManager.h"
+#include "platform/ui/ModalHook.h"
+#include "platform/ui/ModalShade.h"
+#include "platform/ui/NavBar.h"
+#include "platform/ui/TrayIcon.h"
+#include "support/MockClock.h"
+#include "support/TestSupport.h"
+
+using TestSupport::waitFor;
+
+namespace
+{
+    const QString kNoticeTitle = QStringLiteral("Meltora v4.0.0.3");
+    const QString kNoticeText = QStringLiteral("Meltora Çalışmaya Devam Ediyor..");
+
+    int noticeCount()
+    {
+        int count = 0;
+        for (AlertWindow* window : FMAIN->MSJMAN->windows()) {
+            if (window->caption() == kNoticeTitle && window->text() == kNoticeText && window->imageIndex() == 8) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    /** Runs `step` inside the application's message loop and tells whether the step ended that loop. */
+    bool endsTheMessageLoop(const std::function<void()>& step)
+    {
+        // The application's own loop, since an exit also stops every loop opened after it until that one returns.
+        bool timedOut = false;
+        QTimer guard;
+        QTimer::singleShot(0, qApp, step);
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, qApp, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(5000);
+        QCoreApplication::exec();
+        return !timedOut;
+    }
+} // namespace
+
+class TestShell final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("MELTORA_HOME", m_home->path().toUtf8());
+        m_clock.set(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+        m_windows = std::make_unique<AppWindows>();
+        FMAIN->setClock(&m_clock);
+        // A list with rows: "İhale Listesi" shows it without searching the authority's service.
+        FMAIN->VTIHALE->replaceRows({MemTableRow{}});
+        FMAIN->MSJMAN->setDisplayTime(60000);
+        FMAIN->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(FMAIN));
+    }
+
+    void cleanup()
+    {
+        m_windows.reset();
+        m_home.reset();
+        qunsetenv("MELTORA_HOME");
+    }
+
+    void navigationHasItsItemsInOrder()
+    {
+        QStringList top;
+        for (NavBarItem* item : FMAIN->dxNavBar1->items()) {
+            top << item->objectName() + u'=' + item->caption();
+        }
+        QCOMPARE(top,
+                 QStringList({QStringLiteral("nbihaleListe=İhale Listesi"),
+                              QStringLiteral("nbFavoriler=Favori İhaleler"),
+                              QStringLiteral("nbSonucSorgula=İhale Sonucu Sorgula"),
+                              QStringLiteral("nbAyarlar=Ayarlar"),
+                              QStringLiteral("nbIndirmePaneli=İndirme Paneli"),
+                              QStringLiteral("nbHakkinda=Hakkında"),
+                              QStringLiteral("nbKaydet=Ayarları Kaydet"),
+                              QStringLiteral("nbKapat=Kapat")}));
+        QCOMPARE(FMAIN->dxNavBar1->selectedItem(), FMAIN->nbihaleListe);
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
+
+        // The bar folds and opens again; captions come back with it.
+        FMAIN->dxNavBar1->setExpanded(false);
+        QVERIFY(waitFor([] { return FMAIN->dxNavBar1->width() == NavBar::kCollapsedWidth; }));
+        QVERIFY(waitFor([] { return FMAIN->nbAyarlar->toolButtonStyle() == Qt::ToolButtonIconOnly; }));
+        FMAIN->dxNavBar1->setExpanded(true);
+        QVERIFY(waitFor([] { return FMAIN->dxNavBar1->width() == NavBar::kExpandedWidth; }));
+        QCOMPARE(FMAIN->nbAyarlar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    }
+
+    void saveItemShowsExactlyWithTheSettingsPage()
+    {
+        QVERIFY(FMAIN->nbKaydet->isHidden());
+        QTest::mouseClick(FMAIN->nbAyarlar, Qt::LeftButton);
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 1);
+        QVERIFY(!FMAIN->nbKaydet->isHidden());
+        QCOMPARE(FMAIN->dxNavBar1->selectedItem(), FMAIN->nbAyarlar);
+
+        QTest::mouseClick(FMAIN->nbHakkinda, Qt::LeftButton);
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 2);
+        QVERIFY(FMAIN->nbKaydet->isHidden());
+
+        // Any command that changes the page counts, not only the navigation.
+        FMAIN->cxPageControl1->setCurrentIndex(1);
+        QVERIFY(!FMAIN->nbKaydet->isHidden());
+        FMAIN->btHakkindaAnladimClick();
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
+        QVERIFY(FMAIN->nbKaydet->isHidden());
+    }
+
+    void aboutPageRebuildsTheVersionLabel()
+    {
+        FMAIN->nbHakkindaClick();
+        QCOMPARE(FMAIN->lbVersion->text(), QStringLiteral("Versiyon 2025 (4.0.0.3)"));
+        m_clock.set(QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+        FMAIN->nbHakkindaClick();
+        QCOMPARE(FMAIN->lbVersion->text(), QStringLiteral("Versiyon 2026 (4.0.0.3)"));
+        QCOMPARE(FMAIN->cxImage1->pixmap().size(), QSize(531, 133));
+        QVERIFY(FMAIN->cxImage1->pixmap().toImage().pixelColor(265, 66).alpha() != 0);
+    }
+
+    void closeStatesFollowTheHandshake()
+    {
+        QVERIFY(!FMAIN->RzTrayIcon1->isTrayAvailable());
+
+        // First close: refused; the window leaves the screen and the browser's close starts.
+        FMAIN->close();
+        QVERIFY(FMAIN->FClosing);
+        QVERIFY(FMAIN->isMinimized());
+        QCOMPARE(noticeCount(), 0);
+
+        // Without a browser the handshake completes at once: the allowed close follows, with its notice.
+        QVERIFY(waitFor([] { return noticeCount() == 1; }));
+        QVERIFY(FMAIN->FCanClose);
+        QVERIFY(FMAIN->isVisible());
+        QVERIFY(FMAIN->isMinimized());
+
+        // Later closes go to the tray at once, each with its notice; the program keeps running.
+        FMAIN->btShowFormClick();
+        QVERIFY(!FMAIN->isMinimized());
+        FMAIN->close();
+        QCOMPARE(noticeCount(), 2);
+        QVERIFY(FMAIN->isMinimized());
+    }
+
+    void closeWhileTheBrowserClosesDoesNothing()
+    {
+        // The state between the first close and the browser's answer.
+        FMAIN->FClosing = true;
+        FMAIN->FCanClose = false;
+        FMAIN->close();
+        QTest::qWait(50);
+        QCOMPARE(noticeCount(), 0);
+        QVERIFY(!FMAIN->isMinimized());
+        QVERIFY(FMAIN->isVisible());
+    }
+
+    void minimiseLeavesTheWindowMinimisedWithoutATray()
+    {
+        FMAIN->showMinimized();
+        QVERIFY(waitFor([] { return noticeCount() == 1; }));
+        QTest::qWait(50);
+        QCOMPARE(noticeCount(), 1);
+        QVERIFY(FMAIN->isVisible());
+        QVERIFY(FMAIN->isMinimized());
+
+        // A click on the notice brings the window back in its normal state.
+        AlertWindow* notice = FMAIN->MSJMAN->windows().constFirst();
+        QTest::mouseClick(notice, Qt::LeftButton);
+        QVERIFY(!FMAIN->isMinimized());
+        QVERIFY(!FMAIN->isMaximized());
+        QVERIFY(FMAIN->isVisible());
+    }
+
+    void showLandsOnTheListPage()
+    {
+        FMAIN->nbAyarlarClick();
+        FMAIN->showMinimized();
+        QVERIFY(waitFor([] { return noticeCount() == 1; }));
+        FMAIN->btShowForm->trigger();
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
+        QVERIFY(FMAIN->isVisible());
+        QVERIFY(FMAIN->isMaximized());
+    }
+
+    void trayAboutShowsTheAboutPage()
+    {
+        FMAIN->showMinimized();
+        QVERIFY(waitFor([] { return noticeCount() == 1; }));
+        FMAIN->btHakkinda->trigger();
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 2);
+        QCOMPARE(FMAIN->dxNavBar1->selectedItem(), FMAIN->nbHakkinda);
+        QVERIFY(FMAIN->isMaximized());
+        QVERIFY(FMAIN->isVisible());
+        QCOMPARE(FMAIN->lbVersion->text(), QStringLiteral("Versiyon 2025 (4.0.0.3)"));
+    }
+
+    void trayMenuHasItsItems()
+    {
+        QStringList captions;
+        for (QAction* action : FMAIN->ppTrayIcon->actions()) {
+            if (!action->isSeparator()) {
+                captions << action->text();
+            }
+        }
+        QCOMPARE(captions,
+                 QStringList({QStringLiteral("İşlem Seçiniz"),
+                              QStringLiteral("Göster"),
+                              QStringLiteral("Hakkında"),
+                              QStringLiteral("Programı Kapat")}));
+        QVERIFY(!FMAIN->spIslemSeciniz->isEnabled());
+    }
+
+    void exitEndsTheMessageLoop_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("tray Programı Kapat") << QStringLiteral("btCikis");
+        QTest::newRow("navigation Kapat") << QStringLiteral("nbKapat");
+        QTest::newRow("session end") << QStringLiteral("session");
+    }
+
+    void exitEndsTheMessageLoop()
+    {
+        QFETCH(QString, command);
+        const bool ended = endsTheMessageLoop([command] {
+            if (command == u"btCikis") {
+                FMAIN->btCikis->trigger();
+            } else if (command == u"nbKapat") {
+                QTest::mouseClick(FMAIN->nbKapat, Qt::LeftButton);
+            } else {
+                FMAIN->SessionEnding();
+                // The session's own close of the window is not refused and starts no handshake.
+                FMAIN->close();
+            }
+        });
+        QVERIFY(ended);
+        QVERIFY(!FMAIN->FClosing);
+        QCOMPARE(noticeCount(), 0);
+    }
+
+    void alertWindowsStackAtTheCornerAndGo()
+    {
+        AlertWindowManager manager;
+        manager.setImages(&TFMAIN::popupImage);
+        manager.setDisplayTime(300);
+        QSignalSpy clicks(&manager, &AlertWindowManager::clicked);
+
+        AlertWindow* first = manager.show(QStringLiteral("Yeni İhale (2024/1)"), QStringLiteral("<b>ad</b>"), 6);
+        AlertWindow* second = manager.show(QStringLiteral("Meltora v4.0.0.3"), kNoticeText, 8);
+        QCOMPARE(first->size(), QSize(391, 130));
+        QVERIFY(first->windowFlags().testFlag(Qt::FramelessWindowHint));
+        // Texts are shown as they are, never as markup.
+        QCOMPARE(first->text(), QStringLiteral("<b>ad</b>"));
+
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(area.contains(first->frameGeometry()));
+        QVERIFY(area.contains(second->frameGeometry()));
+        QVERIFY(first->geometry().right() > area.right() - 40);
+        QVERIFY(first->geometry().bottom() > area.bottom() - 40);
+        QVERIFY(second->geometry().bottom() < first->geometry().top());
+
+        QTest::mouseClick(second, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.constFirst().constFirst().value<AlertWindow*>(), second);
+
+        QVERIFY(waitFor([&] { return manager.windows().isEmpty(); }));
+    }
+
+    void nestedModalWindowsShadeOnce()
+    {
+        QSignalSpy begins(FMAIN->APPMAN, &ModalHook::modalBegin);
+        QSignalSpy ends(FMAIN->APPMAN, &ModalHook::modalEnd);
+        QList<bool> shadeSeen;
+
+        QDialog outer(FMAIN);
+        QDialog inner(&outer);
+        QTimer::singleShot(0, &outer, [&] {
+            shadeSeen << FMAIN->ADOMAN->guidesActive();
+            QTimer::singleShot(0, &inner, [&] {
+                shadeSeen << FMAIN->ADOMAN->guidesActive();
+                inner.accept();
+            });
+            inner.exec();
+            shadeSeen << FMAIN->ADOMAN->guidesActive();
+            outer.accept();
+        });
+        outer.exec();
+
+        QCOMPARE(begins.count(), 1);
+        QCOMPARE(ends.count(), 1);
+        QCOMPARE(shadeSeen, QList<bool>({true, true, true}));
+        QVERIFY(!FMAIN->ADOMAN->guidesActive());
+
+        // A file dialog does not count as a modal window.
+        QFileDialog files(FMAIN);
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        QTimer::singleShot(0, &files, [&] {
+            shadeSeen << FMAIN->ADOMAN->guidesActive();
+            files.reject();
+        });
+        files.exec();
+        QCOMPARE(begins.count(), 1);
+        QCOMPARE(shadeSeen.constLast(), false);
+
+        // A modal window deleted while it is up ends its modality too.
+        auto* gone = new QDialog(FMAIN);
+        gone->setWindowModality(Qt::ApplicationModal);
+        gone->show();
+        QCOMPARE(begins.count(), 2);
+        delete gone;
+        QCOMPARE(ends.count(), 2);
+        QVERIFY(!FMAIN->ADOMAN->guidesActive());
+    }
+
+private:
+    MockClock m_clock;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<AppWindows> m_windows;
+};
+
+QTEST_MAIN(TestShell)
+#include "TestShell.moc"

@@ -1,0 +1,169 @@
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "FakeServices.h"
+#include "app/AppWindows.h"
+#include "app/UMAIN.h"
+#include "app/USPLASH.h"
+#include "platform/ui/MessageDialog.h"
+#include "support/FakeServicesSupport.h"
+#include "support/MockClock.h"
+#include "support/TestSupport.h"
+
+using TestSupport::onNextModal;
+
+namespace
+{
+    // Fires a timer's tick as its interval would.
+    void tick(QTimer* timer)
+    {
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    }
+} // namespace
+
+class TestSplash final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("MELTORA_HOME", m_home.path().toUtf8());
+        // The splash starts the first search: let it reach a service that answers.
+        QString error;
+        QVERIFY2(TestSupport::startTrusted(m_services, &error), qPrintable(error));
+        TestSupport::writeMeltoraIni(m_services, m_home.path());
+        m_windows = std::make_unique<AppWindows>();
+        FMAIN->setClock(&m_clock);
+    }
+
+    void cleanupTestCase()
+    {
+        FMAIN->setClock(nullptr);
+        m_windows.reset();
+    }
+
+    void layout()
+    {
+        TFSPLASH splash;
+        QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(splash.size(), QSize(818, 576));
+        QCOMPARE(splash.Image1->geometry(), splash.rect());
+        QVERIFY(!splash.Image1->pixmap().isNull());
+        QCOMPARE(splash.cxProgressBar1->geometry(), QRect(32, 469, 189, 10));
+        QCOMPARE(splash.cxProgressBar1->value(), 0);
+        QVERIFY(!splash.cxProgressBar1->isTextVisible());
+        QCOMPARE(splash.Timer1->interval(), 5000);
+        QVERIFY(!splash.Timer1->isActive());
+        QCOMPARE(splash.Timer2->interval(), 1000);
+
+        // The bar is drawn in its green.
+        splash.cxProgressBar1->setValue(50);
+        const QImage bar = splash.cxProgressBar1->grab().toImage();
+        QCOMPARE(bar.pixelColor(bar.width() / 2, bar.height() / 2), QColor(40, 211, 0));
+    }
+
+    void progressStopsAtFifty()
+    {
+        TFSPLASH splash;
+        const QList<int> expected{10, 20, 30, 40, 50, 50, 50};
+        for (int second = 0; second < expected.size(); ++second) {
+            tick(splash.Timer2);
+            QCOMPARE(splash.cxProgressBar1->value(), expected.at(second));
+        }
+    }
+
+    void dragByAnyButton_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left") << Qt::LeftButton;
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+
+    void dragByAnyButton()
+    {
+        QFETCH(Qt::MouseButton, button);
+        TFSPLASH splash;
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        int moves = 0;
+        connect(&splash, &TFSPLASH::moveRequested, this, [&moves] { ++moves; });
+        QTest::mousePress(splash.Image1, button, Qt::NoModifier, QPoint(400, 300));
+        QTest::mouseRelease(splash.Image1, button, Qt::NoModifier, QPoint(400, 300));
+        QCOMPARE(moves, 1);
+    }
+
+    // Execute sets the main window's texts, runs the timers and returns once Timer1 has closed it.
+    void executeSetsTextsAndClosesOnTimer1()
+    {
+        m_clock.set(QDateTime(QDate(2031, 6, 15), QTime(9, 30)));
+        FMAIN->setWindowTitle(QStringLiteral("eski"));
+        TFSPLASH splash;
+        bool upWithTimers = false;
+        bool stillUpAfterSecondTick = false;
+        onNextModal([&](QWidget* modal) {
+            upWithTimers = modal == &splash && splash.Timer1->isActive() && splash.Timer2->isActive();
+            tick(splash.Timer2);
+            tick(splash.Timer2);
+            stillUpAfterSecondTick = splash.isVisible();
+            tick(splash.Timer1);
+        });
+        splash.Execute();
+        QVERIFY(upWithTimers);
+        QVERIFY(stillUpAfterSecondTick);
+        QVERIFY(!splash.isVisible());
+        QCOMPARE(splash.cxProgressBar1->value(), 20);
+
+        const QString version = QStringLiteral("4.0.0.3");
+        QCOMPARE(FMAIN->windowTitle(), QStringLiteral("Meltora"));
+        QCOMPARE(FMAIN->dxStatusBar1Panel0->text(), QStringLiteral("Norvane - Meltora (v2031 - %1)").arg(version));
+        QCOMPARE(FMAIN->lbVersion->text(), QStringLiteral("Versiyon 2020.1 (%1)").arg(version));
+    }
+
+    // A connection message is up as the five seconds run out: the splash closes once it is dismissed.
+    void messageUpWhenTimer1Fires()
+    {
+        TFSPLASH splash;
+        bool splashWaited = false;
+        bool messageDismissed = false;
+        onNextModal([&](QWidget* modal) {
+            QCOMPARE(modal, &splash);
+            // As the first search's handler would, from inside the splash's loop.
+            QTimer::singleShot(0, FMAIN, [&] {
+                onNextModal([&](QWidget* message) {
+                    QVERIFY(qobject_cast<MessageDialog*>(message));
+                    tick(splash.Timer1);
+                    QTest::qWait(50);
+                    splashWaited = splash.isVisible();
+                    messageDismissed = true;
+                    qobject_cast<MessageDialog*>(message)->buttons().constFirst()->click();
+                });
+                FMAIN->MMD(QStringLiteral("EKAP Suncularına Bağlanılamıyor.\r\nUyarı Devam Ederse Modeminizi "
+                                          "Kapatıp Açınız."),
+                           mtInformation,
+                           mbOK,
+                           {QStringLiteral("Tamam")},
+                           QStringLiteral("Meltora"));
+            });
+        });
+        splash.Execute();
+        QVERIFY(messageDismissed);
+        QVERIFY(splashWaited);
+        QVERIFY(!splash.isVisible());
+    }
+
+private:
+    QTemporaryDir m_home;
+    FakeServices m_services;
+    MockClock m_clock;
+    std::unique_ptr<AppWindows> m_windows;
+};
+
+QTEST_MAIN(TestSplash)
+#include "TestSplash.moc"
