@@ -1,8 +1,5 @@
 #include <algorithm>
 #include <memory>
-#include <thread>
-
-#include <httplib.h>
 
 #include <QApplication>
 #include <QDir>
@@ -19,11 +16,13 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "FakeServices.h"
 #include "FakeSite.h"
 #include "app/UMAIN.h"
 #include "browser/CefStart.h"
 #include "platform/engine/CefApplication.h"
 #include "platform/engine/TChromium.h"
+#include "platform/net/MemTable.h"
 #include "platform/os/Paths.h"
 #include "support/TestSupport.h"
 
@@ -31,32 +30,6 @@ using TestSupport::waitFor;
 
 namespace
 {
-    /** The fake site on a local HTTP server of its own. */
-    class SiteServer
-    {
-    public:
-        SiteServer()
-        {
-            addFakeSiteRoutes(m_server);
-            m_port = m_server.bind_to_any_port("127.0.0.1");
-            m_thread = std::thread([this] { m_server.listen_after_bind(); });
-            while (!m_server.is_running()) {
-                std::this_thread::yield();
-            }
-        }
-        ~SiteServer()
-        {
-            m_server.stop();
-            m_thread.join();
-        }
-        QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
-
-    private:
-        httplib::Server m_server;
-        std::thread m_thread;
-        int m_port = 0;
-    };
-
     /** Runs `script` in the page and answers its result (waits for it). */
     QVariant evaluate(TFMAIN& window, const QString& script)
     {
@@ -85,7 +58,7 @@ class TestX11Browser final : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SiteServer> m_site;
+    std::unique_ptr<FakeServices> m_site;
     QTemporaryDir m_home;
 
     /** A main window against the fake site, its start page loaded. */
@@ -97,16 +70,31 @@ private:
         window->show();
         [&] {
             QVERIFY(waitFor([&] { return window->Chromium1->Initialized() && window->isDone; }, 30000));
-            QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), m_site->url() + searchPagePath(), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), m_site->httpUrl() + searchPagePath(), 30000);
             QTRY_VERIFY_WITH_TIMEOUT(window->isDone, 30000);
         }();
         return window;
     }
 
+    /** Makes `ikn` the tender table's current record. */
+    static void selectTender(TFMAIN& window, const QString& ikn)
+    {
+        MemTable& table = *window.VTIHALE;
+        table.append();
+        table.setField(QStringLiteral("IKN"), ikn);
+        table.post();
+        table.first();
+        while (!table.eof() && table.fieldText(QStringLiteral("IKN")) != ikn) {
+            table.next();
+        }
+    }
+
     /** Runs a lookup and waits until the site shows the number searched for. */
     void lookUp(TFMAIN& window, const QString& ikn, const QString& shown)
     {
-        window.runSiteLookup(ikn);
+        selectTender(window, ikn);
+        window.btTarayicidaAc->trigger();
+        QCOMPARE(window.cxPageControl1->currentIndex(), 3);
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(window, QStringLiteral("(document.getElementById('ikn') || {}).textContent")).toString(),
             shown,
@@ -193,10 +181,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        m_site = std::make_unique<SiteServer>();
+        m_site = std::make_unique<FakeServices>();
+        QVERIFY2(m_site->start(), qPrintable(m_site->error()));
         QFile ini(QDir(m_home.path()).filePath(QStringLiteral("Meltora.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Sunucular]\r\nEkapSite=%1\r\n").arg(m_site->url()).toUtf8());
+        ini.write(m_site->iniLines().join(QStringLiteral("\r\n")).toUtf8());
         ini.close();
         qputenv("MELTORA_HOME", m_home.path().toLocal8Bit());
     }
@@ -208,7 +197,7 @@ private slots:
     void startPageLoadsAfterCreation()
     {
         auto window = openWindow();
-        QCOMPARE(window->edURL->text(), m_site->url() + searchPagePath());
+        QCOMPARE(window->edURL->text(), m_site->httpUrl() + searchPagePath());
         QVERIFY(!window->Timer1->isActive());
         QCOMPARE(evaluate(*window, QStringLiteral("document.title")).toString(), QStringLiteral("EKAP - İhale Arama"));
         // Each page registers the script extension once, with an empty script text.
@@ -224,7 +213,7 @@ private slots:
         QVERIFY(!window->Chromium1->Initialized());
         QVERIFY(window->Timer1->isActive());
         // The address typed before the browser exists is what it loads first.
-        const QString typed = m_site->url() + QStringLiteral("/EKAP/Ortak/Duyurular.html");
+        const QString typed = m_site->httpUrl() + QStringLiteral("/EKAP/Ortak/Duyurular.html");
         window->edURL->setText(typed);
         window->show();
         QTRY_VERIFY_WITH_TIMEOUT(window->Chromium1->Initialized(), 30000);
@@ -235,8 +224,8 @@ private slots:
     void toolbarAndAddressBox()
     {
         auto window = openWindow();
-        const QString start = m_site->url() + searchPagePath();
-        const QString other = m_site->url() + QStringLiteral("/EKAP/Ortak/Duyurular.html");
+        const QString start = m_site->httpUrl() + searchPagePath();
+        const QString other = m_site->httpUrl() + QStringLiteral("/EKAP/Ortak/Duyurular.html");
         evaluate(*window, QStringLiteral("location.href = '%1'; true").arg(other));
         QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), other, 15000);
         QCOMPARE(window->edURL->text(), start); // following a link leaves the box alone
@@ -305,10 +294,12 @@ private slots:
         QVERIFY(waitFor([&] { return !window->isDone; }, 15000));
         bool secondReturned = false;
         QTimer::singleShot(100, window.get(), [&] {
-            window->runSiteLookup(QStringLiteral("2025/111111"));
+            selectTender(*window, QStringLiteral("2025/111111"));
+            window->btTarayicidaAcClick();
             secondReturned = window->isDone;
         });
-        window->runSiteLookup(QStringLiteral("2024/222222"));
+        selectTender(*window, QStringLiteral("2024/222222"));
+        window->btTarayicidaAcClick();
         QVERIFY(secondReturned); // the later lookup ran only once the page had loaded
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(*window, QStringLiteral("(document.getElementById('ikn') || {}).textContent")).toString(),
@@ -321,12 +312,13 @@ private slots:
     void lookupOnAPageWithoutTheForm()
     {
         auto window = openWindow();
-        const QString other = m_site->url() + QStringLiteral("/EKAP/Ortak/Duyurular.html");
+        const QString other = m_site->httpUrl() + QStringLiteral("/EKAP/Ortak/Duyurular.html");
         window->edURL->setText(other);
         window->WMBrowserCreated(); // loads the box's address into the browser
         QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), other, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(window->isDone, 15000);
-        window->runSiteLookup(QStringLiteral("2020/123456"));
+        selectTender(*window, QStringLiteral("2020/123456"));
+        window->btTarayicidaAcClick();
         QCOMPARE(evaluate(*window, QStringLiteral("document.body.innerText.trim()")).toString(),
                  QStringLiteral("Duyurular\n\nYeni duyuru yok."));
     }
@@ -417,7 +409,9 @@ private slots:
     void closeHandshake()
     {
         auto window = openWindow();
-        QVERIFY(window->BrowserCloseStart());
+        window->close(); // the first close starts the browser's close and is refused
+        QVERIFY(window->FClosing);
+        QVERIFY(!window->isVisible() || window->isMinimized());
         QTRY_VERIFY_WITH_TIMEOUT(window->FCanClose, 15000);
         QVERIFY(window->CEFWindowParent1.isNull());
         QVERIFY(!window->Chromium1->Initialized());

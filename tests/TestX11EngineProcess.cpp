@@ -1,7 +1,3 @@
-#include <thread>
-
-#include <httplib.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "FakeSite.h"
+#include "FakeServices.h"
 #include "support/TestSupport.h"
 
 using TestSupport::waitFor;
@@ -53,7 +49,9 @@ namespace
             for (qint64 p = it.value(); p > 1; p = parents.value(p, -1)) {
                 if (p == root) {
                     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(it.key()));
-                    cmdline.open(QIODevice::ReadOnly);
+                    if (!cmdline.open(QIODevice::ReadOnly)) {
+                        break; // gone meanwhile
+                    }
                     found.append({it.key(),
                                   QFileInfo(QStringLiteral("/proc/%1/exe").arg(it.key())).canonicalFilePath(),
                                   QString::fromLocal8Bit(cmdline.readAll().replace('\0', ' '))});
@@ -100,20 +98,13 @@ class TestX11EngineProcess final : public QObject
 private slots:
     void subProcessesAreCopiesOfTheProgram()
     {
-        httplib::Server site;
-        addFakeSiteRoutes(site);
-        const int port = site.bind_to_any_port("127.0.0.1");
-        std::thread serving([&] { site.listen_after_bind(); });
-        const auto stopSite = qScopeGuard([&] {
-            site.stop();
-            serving.join();
-        });
-
+        FakeServices services;
+        QVERIFY2(services.start(), qPrintable(services.error()));
         QTemporaryDir home;
         QVERIFY(home.isValid());
         QFile ini(home.filePath(QStringLiteral("Meltora.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Sunucular]\r\nEkapSite=http://127.0.0.1:%1\r\n").arg(port).toUtf8());
+        ini.write(services.iniLines().join(QStringLiteral("\r\n")).toUtf8());
         ini.close();
 
         QProcess program;
@@ -134,12 +125,14 @@ private slots:
                 engine = descendants(program.processId());
                 // A page's renderer is forked by the engine's zygote, a child of the program.
                 return std::any_of(engine.cbegin(), engine.cend(), [&](const ProcessInfo& p) {
-                    return parentOf(p.pid) != program.processId();
+                    return p.commandLine.contains(QLatin1String("--type=")) && parentOf(p.pid) != program.processId();
                 });
             },
             60000));
+        // The engine's processes (the program also starts short-lived helpers of the desktop).
+        engine.removeIf([](const ProcessInfo& p) { return !p.commandLine.contains(QLatin1String("--type=")); });
+        QVERIFY(!engine.isEmpty());
         for (const ProcessInfo& p : std::as_const(engine)) {
-            QVERIFY2(p.commandLine.contains(QLatin1String("--type=")), qPrintable(p.commandLine));
             QCOMPARE(p.exe, binary);
         }
 
