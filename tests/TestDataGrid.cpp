@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -181,6 +182,20 @@ private slots:
         QVERIFY(!focus.isEmpty());
         QCOMPARE(focus.last().at(1).toInt(), 1);
         QCOMPARE(focus.last().at(2).toBool(), false);
+    }
+
+    void plainStyleAndBack()
+    {
+        DataGrid grid;
+        grid.show();
+        grid.setSkinName(QStringLiteral("DevexpressStyle"));
+        QCOMPARE(grid.view()->palette().color(QPalette::Base), QColor(Qt::white));
+        QPalette dark = QApplication::palette();
+        dark.setColor(QPalette::Base, QColor(20, 20, 40));
+        QApplication::setPalette(dark);
+        QCOMPARE(grid.view()->palette().color(QPalette::Base), QColor(Qt::white));
+        grid.setSkinName(QStringLiteral("TheBezier"));
+        QCOMPARE(grid.view()->palette().color(QPalette::Base), QColor(20, 20, 40));
     }
 
     void detachKeepsColumnsAndShowsNothing()
