@@ -274,6 +274,8 @@ private slots:
         FMAIN->tmOtoUpdate->stop();
         MockClock clock(QDateTime(QDate(2025, 3, 5), QTime(14, 59, 59)));
         FMAIN->setClock(&clock);
+        // The ticks are driven by hand: a real tick would match the standing clock too.
+        FMAIN->tmOtoUpdate->stop();
         m_fixture->services().setTenders(FakeServices::makeTenders(3));
 
         FMAIN->tmOtoUpdateTimer();
@@ -293,6 +295,7 @@ private slots:
         QCOMPARE(m_fixture->searchRequests(), 2);
         verifySettled();
         FMAIN->setClock(nullptr);
+        FMAIN->tmOtoUpdate->start();
     }
 
     void gridDoubleClickAndMenu()
