@@ -213,12 +213,17 @@ private slots:
         grid.setDataSource(model.get());
         grid.setColumnVisible(1, false);
         grid.setColumnCaption(0, QStringLiteral("Adı"));
+        grid.setFilterRowText(0, QStringLiteral("ı"));
         grid.setDataSource(nullptr);
         QCOMPARE(grid.recordCount(), 0);
         // The source may change freely while detached.
         model->removeRow(0);
         grid.setDataSource(model.get());
+        // The filter row's text is still shown and still filters.
+        QCOMPARE(grid.header()->filterEditor(0)->text(), QStringLiteral("ı"));
         QCOMPARE(grid.recordCount(), 3);
+        grid.setFilterRowText(0, QStringLiteral("alımı"));
+        QCOMPARE(grid.recordCount(), 1);
         QVERIFY(grid.view()->isColumnHidden(1));
         QCOMPARE(grid.filterModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Adı"));
     }
