@@ -241,7 +241,9 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
         for (const XWindow& window : windows) {
             if (window.dialog && window.size == kSplashSize) {
                 splashSeen = true;
-            } else if (!window.dialog && window.name == QLatin1String("Meltora")) {
+            } else if (!window.dialog && window.name == QLatin1String("Meltora") && window.size.width() > 100
+                       && window.size.height() > 100) {
+                // The tray host's icon is named like the program too, but no bigger than an icon.
                 mainSeen = true;
             } else if (window.dialog && !others.contains(window.describe())) {
                 others << window.describe();
