@@ -229,7 +229,7 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
     QStringList others;
     const QDeadlineTimer deadline(120000);
     // Another dialog here is a message over the splash (the search failed): no need to wait on. The
-    // tray's icon is a window of the program too, and no dialog.
+    // tray's icon is a window of the program too, and no dialog: a small one.
     while (!mainSeen && others.isEmpty() && !deadline.hasExpired() && program.state() == QProcess::Running) {
         if (!search) {
             const auto requests = services.requests(searchPath);
@@ -241,9 +241,7 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
         for (const XWindow& window : windows) {
             if (window.dialog && window.size == kSplashSize) {
                 splashSeen = true;
-            } else if (!window.dialog && window.name == QLatin1String("Meltora") && window.size.width() > 100
-                       && window.size.height() > 100) {
-                // The tray host's icon is named like the program too, but no bigger than an icon.
+            } else if (!window.dialog && window.name == QLatin1String("Meltora") && window.size.width() > 400) {
                 mainSeen = true;
             } else if (window.dialog && !others.contains(window.describe())) {
                 others << window.describe();

@@ -243,7 +243,6 @@ bool TFMAIN::edISNOPropertiesValidate()
 {
     const bool valid = !TextUtils::trimControl(edISNO->text()).isEmpty();
     edISNOErrorIcon->setVisible(!valid);
-    edISNOErrorIcon->setToolTip(valid ? QString() : QStringLiteral("İKN giriniz"));
     return valid;
 }
 
