@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "app/FavouritesFile.h"
 #include "app/ResultNoticeReader.h"
 #include "app/ServiceAddresses.h"
 #include "app/TenderTable.h"
@@ -176,8 +177,16 @@ public:
     FilterInputs filterInputs() const;
 
     // ---- Favourites and new-tender alert (UMAINFavourites.cpp) ------------------------------
-    bool CheckNewRec();
+    /** Fills FavList from FavPath; a file that cannot be read goes to the default error box. */
+    void LoadFavourites();
+    /** Adds `ikn` to the favourites or removes it, posts the current row and saves the list (throws on failure). */
+    void ToggleFavourite(const QString& ikn);
     void btFavEkleClick();
+    /** Rows are the grid's source rows (-1 for none). */
+    void cxGrid1DBTableView1FocusedRecordChanged(int previousRow, int currentRow, bool filterRow);
+    void nbFavorilerClick();
+    /** Compares the list's first tender with the one recorded in "LR.ini"; true when it raised an alert. */
+    bool CheckNewRec();
 
     // ---- Tender detail (UMAINDetail.cpp) ----------------------------------------------------
     /** Asks for the focused tender's detail behind the busy window and shows it in FDETAY. */
@@ -394,6 +403,9 @@ private:
     // settings
 
     // favourites
+    void setFavouriteFace(bool addFace);
+    FavouritesFile m_favouritesFile{QString()};
+    QString m_favouritesReadError;
 
     // detail
 
