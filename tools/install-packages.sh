@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Meltora needs, quietly, and only those that are missing.
-# Usage: tools/install-packages.sh run|test
+# Usage: tools/install-packages.sh run|offline|test
 set -euo pipefail
 
 run_packages=(
@@ -12,13 +12,16 @@ run_packages=(
 test_packages=(
     libcpp-httplib-dev libbenchmark-dev
     python3 python3-openpyxl python3-xlrd poppler-utils
-    xvfb xauth trayer dbus dbus-x11 gnome-keyring
+    xvfb xauth trayer dbus dbus-x11 gnome-keyring x11-utils
 )
+# Trying the program against the local fake services.
+offline_packages=(libcpp-httplib-dev)
 
 wanted=("${run_packages[@]}")
-if [ "${1:-run}" = test ]; then
-    wanted+=("${test_packages[@]}")
-fi
+case "${1:-run}" in
+    offline) wanted+=("${offline_packages[@]}") ;;
+    test) wanted+=("${test_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do
