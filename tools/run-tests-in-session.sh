@@ -10,11 +10,15 @@ cleanup() {
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    rm -rf "${session_dir:-}"
 }
 trap cleanup EXIT
 
-keyring_dir="$(mktemp -d)"
-export XDG_DATA_HOME="$keyring_dir"
+# Everything the tests write for the desktop (keyring, autostart entries) stays in a folder of their own.
+session_dir="$(mktemp -d)"
+export XDG_DATA_HOME="$session_dir/data"
+export XDG_CONFIG_HOME="$session_dir/config"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 printf '' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
 pids+=($!)
 trayer --edge bottom --align right --widthtype pixel --width 200 --heighttype pixel --height 32 >/dev/null 2>&1 &

@@ -7,7 +7,7 @@
 
 namespace TenderTable
 {
-    const QStringList& fieldNames()
+    const QStringList& serviceFieldNames()
     {
         static const QStringList names{
             QStringLiteral("BagliOlduguEnUstIdare"),
@@ -32,9 +32,14 @@ namespace TenderTable
             QStringLiteral("OnIlan"),
             QStringLiteral("OnayTarihi"),
             QStringLiteral("SonucIlanlari"),
-            QStringLiteral("FAV"),
-            QStringLiteral("JSONString"),
         };
+        return names;
+    }
+
+    const QStringList& fieldNames()
+    {
+        static const QStringList names =
+            serviceFieldNames() + QStringList{QStringLiteral("FAV"), QStringLiteral("JSONString")};
         return names;
     }
 
@@ -69,12 +74,17 @@ namespace TenderTable
         return m_folded.contains(TextUtils::trimControl(ikn).toCaseFolded());
     }
 
+    void setFavouriteFlag(MemTable& table, int row, const QStringList& favList, FavouriteLookup& lookup)
+    {
+        const bool favourite = lookup.contains(favList, table.fieldText(row, QStringLiteral("IKN")));
+        table.setField(row, QStringLiteral("FAV"), favourite ? 1 : 0);
+    }
+
     void installFavouriteRule(MemTable& table, const QStringList* favList)
     {
         auto lookup = std::make_shared<FavouriteLookup>();
         table.setBeforePost([favList, lookup](MemTable& t, int row) {
-            const bool favourite = favList && lookup->contains(*favList, t.fieldText(row, QStringLiteral("IKN")));
-            t.setField(row, QStringLiteral("FAV"), favourite ? 1 : 0);
+            setFavouriteFlag(t, row, favList ? *favList : QStringList(), *lookup);
         });
     }
 } // namespace TenderTable

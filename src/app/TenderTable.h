@@ -14,6 +14,8 @@ namespace TenderTable
 {
     /** The field names in table order. */
     const QStringList& fieldNames();
+    /** The 22 text fields that the service sends, in table order (without FAV and JSONString). */
+    const QStringList& serviceFieldNames();
 
     /** Gives the table its fields (removing every row). */
     void setUp(MemTable& table);
@@ -33,6 +35,9 @@ namespace TenderTable
         QSet<QString> m_folded;
         bool m_built = false;
     };
+
+    /** FAV of `row` := 1 when its IKN is in `favList` (always 0 for an empty list), else 0. */
+    void setFavouriteFlag(MemTable& table, int row, const QStringList& favList, FavouriteLookup& lookup);
 
     /**
      * Sets the table's before-post step: FAV := 1 when the row's IKN is in the list that `favList`

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "app/TenderTable.h"
 #include "app/UMAIN.h"
 #include "common/TextUtils.h"
 #include "platform/net/MemTable.h"
@@ -15,31 +16,6 @@ TFDETAY* FDETAY = nullptr;
 
 namespace
 {
-    const char* const tenderFields[] = {
-        "BagliOlduguEnUstIdare",
-        "BagliOlduguIdare",
-        "DuzeltmeIlanlari",
-        "IKN",
-        "IdareAdi",
-        "IdareIlAdi",
-        "IdariSartnameHtml",
-        "IhaleAdi",
-        "IhaleDurumu",
-        "IhaleIlani",
-        "IhaleKapsamTurUsul",
-        "IhaleTarihi",
-        "IhaleTipi",
-        "IhaleYer",
-        "Ilan2015SonrasiMi",
-        "IlanHtml",
-        "IlanSekli",
-        "IptalIlani",
-        "IsinYeri",
-        "OnIlan",
-        "OnayTarihi",
-        "SonucIlanlari",
-    };
-
     QFont fontOfHeight(int pixels, bool bold)
     {
         QFont font(QStringLiteral("Tahoma"));
@@ -61,8 +37,8 @@ TFDETAY::TFDETAY(QWidget* parent)
 
     FDMemTable1 = new MemTable(this);
     FDMemTable1->setObjectName(QStringLiteral("FDMemTable1"));
-    for (const char* field : tenderFields) {
-        FDMemTable1->addTextField(QString::fromLatin1(field), 255);
+    for (const QString& field : TenderTable::serviceFieldNames()) {
+        FDMemTable1->addTextField(field, 255);
     }
 
     auto* layout = new QVBoxLayout(this);

@@ -397,6 +397,8 @@ private:
 
     // search
     bool m_searchRunning = false;
+    /** Checks, builds the filter and detaches the grid; false when no search may start now. */
+    bool beginSearch(bool shade);
     TenderTable::FavouriteLookup m_favouriteLookup;
     void openGridMenu(const QPoint& globalPos, int row, bool filterRow);
 

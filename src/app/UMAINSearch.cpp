@@ -238,8 +238,7 @@ void TFMAIN::openGridMenu(const QPoint& globalPos, int row, bool filterRow)
 
 void TFMAIN::VTIHALEBeforePost(MemTable& table, int row)
 {
-    const bool favourite = m_favouriteLookup.contains(FavList, table.fieldText(row, QStringLiteral("IKN")));
-    table.setField(row, QStringLiteral("FAV"), favourite ? 1 : 0);
+    TenderTable::setFavouriteFlag(table, row, FavList, m_favouriteLookup);
 }
 
 Result<QString> TFMAIN::FiltreOlustur() const
@@ -252,22 +251,33 @@ bool TFMAIN::isSearchBlocked() const
     return m_searchRunning || RESTRequestIhale->isRunning() || (FBAR && FBAR->isShowingModal());
 }
 
-void TFMAIN::SplashFirstSearch()
+bool TFMAIN::beginSearch(bool shade)
 {
     if (isSearchBlocked()) {
-        return;
+        return false;
     }
     // Built before anything is detached: a setting that cannot be sent stops the search here.
     const Result<QString> filter = FiltreOlustur();
     if (!filter) {
         showDefaultErrorBox(filter.error());
-        return;
+        return false;
     }
     m_searchRunning = true;
     cxGrid1DBTableView1->beginUpdate();
+    if (shade) {
+        ADOMAN->setGuidesActive(true);
+    }
     cxGrid1DBTableView1->setDataSource(nullptr);
     RESTRequestIhale->setUrl(QUrl(Sunucular.EkapServis + searchPath));
     RESTRequestIhale->setBody(*filter, QByteArrayLiteral("application/json"));
+    return true;
+}
+
+void TFMAIN::SplashFirstSearch()
+{
+    if (!beginSearch(false)) {
+        return;
+    }
     RESTRequestIhale->executeAsync(
         this, [this] { Execute_OnListCompleted(); }, [this](const QString& error) { Execute_OnListError(error); });
 }
@@ -295,20 +305,9 @@ void TFMAIN::Execute_OnListError(const QString& error)
 
 void TFMAIN::GetTumListe()
 {
-    if (isSearchBlocked()) {
+    if (!beginSearch(true)) {
         return;
     }
-    const Result<QString> filter = FiltreOlustur();
-    if (!filter) {
-        showDefaultErrorBox(filter.error());
-        return;
-    }
-    m_searchRunning = true;
-    cxGrid1DBTableView1->beginUpdate();
-    ADOMAN->setGuidesActive(true);
-    cxGrid1DBTableView1->setDataSource(nullptr);
-    RESTRequestIhale->setUrl(QUrl(Sunucular.EkapServis + searchPath));
-    RESTRequestIhale->setBody(*filter, QByteArrayLiteral("application/json"));
     RESTRequestIhale->executeAsync(
         this, [this] { GetTumListe_OnCompleted(); }, [this](const QString& error) { GetTumListe_OnError(error); });
     FBAR->ShowModal();
