@@ -28,6 +28,8 @@ namespace
         QString name;
         QSize size;
         bool dialog = false;
+        /** Asked to go without the window manager's frame (the splash, the tray's icon). */
+        bool frameless = false;
 
         QString describe() const
         {
@@ -79,7 +81,8 @@ namespace
             windows.append({id,
                             found.captured(2),
                             QSize(found.captured(3).toInt(), found.captured(4).toInt()),
-                            properties.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"))});
+                            properties.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")),
+                            properties.contains(QLatin1String("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE"))});
         }
         return windows;
     }
@@ -241,7 +244,7 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
         for (const XWindow& window : windows) {
             if (window.dialog && window.size == kSplashSize) {
                 splashSeen = true;
-            } else if (!window.dialog && window.name == QLatin1String("Meltora")) {
+            } else if (!window.dialog && !window.frameless && window.name == QLatin1String("Meltora")) {
                 mainSeen = true;
             } else if (window.dialog && !others.contains(window.describe())) {
                 others << window.describe();
