@@ -194,7 +194,7 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
     TestSupport::writeMeltoraIni(services, home);
     // The program folder's own province list, its second province coded with a leading zero.
     QVERIFY(writeFile(QDir(home).filePath(QStringLiteral("iller.txt")), "Adana=01\r\nAnkara=06\r\n"));
-    // Services, today's tenders, Ankara, by tender date.
+    // Service tenders (type 3) held today, in Ankara (position 2), sorted by tender date.
     QVERIFY(writeFile(QDir(home).filePath(QStringLiteral("Ayarlar.ini")),
                       "[F]\r\nedFiltre_ihaleTuru=3\r\nedFiltre_Tarih=1\r\nedFiltre_Sehir=2\r\nedFiltre_OrderBy=4\r\n"));
 
