@@ -1,10 +1,21 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FakeServices.h"
 #include "app/AlertState.h"
+#include "app/AppWindows.h"
+#include "app/UMAIN.h"
 #include "common/Error.h"
+#include "common/Result.h"
+#include "platform/net/MemTable.h"
+#include "platform/ui/AlertWindowManager.h"
+#include "platform/ui/ErrorBox.h"
+#include "support/FakeServicesSupport.h"
 
 using AlertState::Decision;
 
@@ -18,6 +29,38 @@ namespace
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     }
+
+    QStringList alertTexts()
+    {
+        QStringList texts;
+        for (AlertWindow* window : FMAIN->MSJMAN->windows()) {
+            if (window->caption().startsWith(QStringLiteral("Yeni İhale")) && window->imageIndex() == 6) {
+                texts << window->caption() + u'|' + window->text();
+            }
+        }
+        return texts;
+    }
+
+    /** `tenders` with a new first tender, all of the type that the settings page searches for. */
+    QJsonArray withFirst(QJsonArray tenders, const QString& ikn, const QString& name)
+    {
+        const QString type = QJsonDocument::fromJson(FMAIN->FiltreOlustur()->toUtf8())
+                                 .object()
+                                 .value(QStringLiteral("ihaleTuru"))
+                                 .toString();
+        for (qsizetype i = 0; i < tenders.size(); ++i) {
+            QJsonObject tender = tenders.at(i).toObject();
+            if (!type.isEmpty() && type != u"-1") {
+                tender.insert(QStringLiteral("IhaleTipi"), type);
+            }
+            if (i == 0) {
+                tender.insert(QStringLiteral("IKN"), ikn);
+                tender.insert(QStringLiteral("IhaleAdi"), name);
+            }
+            tenders.replace(i, tender);
+        }
+        return tenders;
+    }
 } // namespace
 
 class TestAlertState final : public QObject
@@ -25,6 +68,55 @@ class TestAlertState final : public QObject
     Q_OBJECT
 
 private slots:
+    void alertsOnceWhenTheFirstTenderChanges()
+    {
+        QTemporaryDir home;
+        qputenv("MELTORA_HOME", home.path().toUtf8());
+        FakeServices services;
+        QString error;
+        QVERIFY2(TestSupport::startTrusted(services, &error), qPrintable(error));
+        TestSupport::writeMeltoraIni(services, home.path());
+        const QString lrIni = home.filePath(QStringLiteral("LR.ini"));
+        QStringList errors;
+        setErrorBoxObserver([&](const QString& text) { errors << text; });
+
+        const QJsonArray tenders = FakeServices::makeTenders(3);
+        AppWindows windows;
+        FMAIN->MSJMAN->setDisplayTime(600000);
+        services.setTenders(withFirst(tenders, QStringLiteral("2026/500001"), QStringLiteral("Kırtasiye alımı")));
+
+        // The first check only records where the list stands.
+        FMAIN->GetTumListe();
+        QCOMPARE(FMAIN->VTIHALE->rowCount(), 3);
+        QCOMPARE(AlertState::readStored(lrIni), std::optional<QString>(QStringLiteral("2026/500001")));
+        QCOMPARE(alertTexts(), QStringList());
+
+        // A new first tender: one alert, with the tender's name as it came.
+        services.setTenders(withFirst(tenders, QStringLiteral("2026/500002"), QStringLiteral(" Yol yapımı ")));
+        FMAIN->GetTumListe();
+        QCOMPARE(alertTexts(), QStringList{QStringLiteral("Yeni İhale (2026/500002)| Yol yapımı ")});
+        QCOMPARE(AlertState::readStored(lrIni), std::optional<QString>(QStringLiteral("2026/500002")));
+
+        // The same first tender again, then an empty list: nothing more, and the record stays.
+        FMAIN->GetTumListe();
+        services.setTenders(QJsonArray());
+        FMAIN->GetTumListe();
+        QCOMPARE(FMAIN->VTIHALE->rowCount(), 0);
+        QCOMPARE(alertTexts().size(), 1);
+        QCOMPARE(AlertState::readStored(lrIni), std::optional<QString>(QStringLiteral("2026/500002")));
+
+        // An unwritable state raises no alert and says why.
+        services.setTenders(withFirst(tenders, QStringLiteral("2026/500003"), QStringLiteral("Yeni")));
+        QVERIFY(QFile::remove(lrIni));
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("LR.ini")));
+        FMAIN->GetTumListe();
+        QCOMPARE(alertTexts().size(), 1);
+        QCOMPARE(errors.size(), 1);
+
+        setErrorBoxObserver({});
+        qunsetenv("MELTORA_HOME");
+    }
+
     void decision_data()
     {
         QTest::addColumn<QString>("current");
@@ -109,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAlertState)
+QTEST_MAIN(TestAlertState)
 #include "TestAlertState.moc"

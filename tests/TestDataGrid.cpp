@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -75,6 +76,14 @@ private slots:
         grid.setFilterRowText(0, QString());
         grid.setFilterRowText(1, QString());
         QCOMPARE(grid.recordCount(), 4);
+
+        // Turkish letter case: a lower-case "izmir" finds the dotted capital.
+        QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
+        model->item(1, 1)->setText(QStringLiteral("İZMİR"));
+        grid.setFilterRowText(1, QStringLiteral("izmir"));
+        QCOMPARE(grid.recordCount(), 1);
+        QLocale::setDefault(QLocale::c());
+        grid.setFilterRowText(1, QString());
     }
 
     void sortIgnoresLetterCaseAndDatesSortAsDates()
@@ -183,6 +192,20 @@ private slots:
         QCOMPARE(focus.last().at(2).toBool(), false);
     }
 
+    void plainStyleAndBack()
+    {
+        DataGrid grid;
+        grid.show();
+        grid.setSkinName(QStringLiteral("DevexpressStyle"));
+        QCOMPARE(grid.view()->palette().color(QPalette::Base), QColor(Qt::white));
+        QPalette dark = QApplication::palette();
+        dark.setColor(QPalette::Base, QColor(20, 20, 40));
+        QApplication::setPalette(dark);
+        QCOMPARE(grid.view()->palette().color(QPalette::Base), QColor(Qt::white));
+        grid.setSkinName(QStringLiteral("TheBezier"));
+        QCOMPARE(grid.view()->palette().color(QPalette::Base), QColor(20, 20, 40));
+    }
+
     void detachKeepsColumnsAndShowsNothing()
     {
         auto model = makeModel();
@@ -190,12 +213,17 @@ private slots:
         grid.setDataSource(model.get());
         grid.setColumnVisible(1, false);
         grid.setColumnCaption(0, QStringLiteral("Adı"));
+        grid.setFilterRowText(0, QStringLiteral("ı"));
         grid.setDataSource(nullptr);
         QCOMPARE(grid.recordCount(), 0);
         // The source may change freely while detached.
         model->removeRow(0);
         grid.setDataSource(model.get());
+        // The filter row's text is still shown and still filters.
+        QCOMPARE(grid.header()->filterEditor(0)->text(), QStringLiteral("ı"));
         QCOMPARE(grid.recordCount(), 3);
+        grid.setFilterRowText(0, QStringLiteral("alımı"));
+        QCOMPARE(grid.recordCount(), 1);
         QVERIFY(grid.view()->isColumnHidden(1));
         QCOMPARE(grid.filterModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Adı"));
     }

@@ -1,10 +1,19 @@
 #include <QDir>
 #include <QFile>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/AppWindows.h"
 #include "app/FavouritesFile.h"
+#include "app/TenderTable.h"
+#include "app/TenderTableModel.h"
+#include "app/UMAIN.h"
 #include "common/Error.h"
+#include "platform/net/MemTable.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/NavBar.h"
 
 using Encoding = FavouritesFile::Encoding;
 
@@ -37,6 +46,39 @@ namespace
         }
         return out;
     }
+
+    /** A reply's rows: each pair is an IKN and its tender's name. */
+    MemTableRows tenderRows(const QList<QPair<QString, QString>>& tenders)
+    {
+        const QStringList& names = TenderTable::fieldNames();
+        MemTableRows rows;
+        for (const auto& [ikn, name] : tenders) {
+            MemTableRow row(names.size());
+            row[names.indexOf(QStringLiteral("IKN"))] = ikn;
+            row[names.indexOf(QStringLiteral("IhaleAdi"))] = name;
+            rows.append(row);
+        }
+        return rows;
+    }
+
+    QList<qint64> favFlags()
+    {
+        QList<qint64> flags;
+        for (int row = 0; row < FMAIN->VTIHALE->rowCount(); ++row) {
+            flags << FMAIN->VTIHALE->fieldInt(row, QStringLiteral("FAV"));
+        }
+        return flags;
+    }
+
+    /** Focuses `row` in the grid, as a click would, and runs the favourite command on it. */
+    void toggleRow(int row)
+    {
+        FMAIN->cxGrid1DBTableView1->setFocusedSourceRow(row);
+        FMAIN->btFavEkle->trigger();
+    }
+
+    const QString kAddCaption = QStringLiteral("Favorilere Ekle");
+    const QString kRemoveCaption = QStringLiteral("Favorilerden Çıkar");
 } // namespace
 
 class TestFavourites final : public QObject
@@ -44,6 +86,142 @@ class TestFavourites final : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("MELTORA_HOME", m_home->path().toUtf8());
+        m_errors.clear();
+        setErrorBoxObserver([this](const QString& text) { m_errors << text; });
+    }
+
+    void cleanup()
+    {
+        m_windows.reset();
+        setErrorBoxObserver({});
+        m_home.reset();
+        qunsetenv("MELTORA_HOME");
+    }
+
+    void marksSurviveARestart()
+    {
+        const QString path = m_home->filePath(QStringLiteral("FavList.txt"));
+        openWindow();
+        QCOMPARE(FMAIN->FavPath, path);
+        FMAIN->VTIHALE->replaceRows(tenderRows({{QStringLiteral("2024/1"), QStringLiteral("A")},
+                                                {QStringLiteral(" 2024/2 "), QStringLiteral("B")},
+                                                {QStringLiteral("2024/3"), QStringLiteral("C")}}));
+        QCOMPARE(FMAIN->btFavEkle->text(), kAddCaption);
+
+        // Mark: a new last line, and the command offers the removal for the same row at once.
+        toggleRow(1);
+        QCOMPARE(FMAIN->FavList, QStringList{QStringLiteral("2024/2")});
+        QCOMPARE(favFlags(), QList<qint64>({0, 1, 0}));
+        QCOMPARE(FMAIN->btFavEkle->text(), kRemoveCaption);
+        QCOMPARE(readAll(path), QByteArray("2024/2\r\n"));
+        toggleRow(0);
+        QCOMPARE(readAll(path), QByteArray("2024/2\r\n2024/1\r\n"));
+
+        // Unmark removes the line; marking again appends it at the end.
+        toggleRow(1);
+        QCOMPARE(FMAIN->btFavEkle->text(), kAddCaption);
+        QCOMPARE(readAll(path), QByteArray("2024/1\r\n"));
+        toggleRow(1);
+        QCOMPARE(readAll(path), QByteArray("2024/1\r\n2024/2\r\n"));
+
+        // The focus sets the face from the row's flag.
+        FMAIN->cxGrid1DBTableView1->setFocusedSourceRow(2);
+        QCOMPARE(FMAIN->btFavEkle->text(), kAddCaption);
+        QCOMPARE(FMAIN->btFavEkle->statusTip(),
+                 QStringLiteral("Seçilen İhaleleri \"Favori İhaleler\" Listesine Ekler."));
+        FMAIN->cxGrid1DBTableView1->setFocusedSourceRow(0);
+        QCOMPARE(FMAIN->btFavEkle->text(), kRemoveCaption);
+        QCOMPARE(FMAIN->btFavEkle->statusTip(),
+                 QStringLiteral("Seçilen İhaleleri \"Favori İhaleler\" Listesinden Çıkarır."));
+
+        // A new run reads the list back; a new reply's rows are marked from it.
+        openWindow();
+        QCOMPARE(FMAIN->FavList, QStringList({QStringLiteral("2024/1"), QStringLiteral("2024/2")}));
+        FMAIN->VTIHALE->replaceRows(tenderRows({{QStringLiteral("2024/2"), QStringLiteral("B")},
+                                                {QStringLiteral("2024/9"), QStringLiteral("Z")},
+                                                {QStringLiteral("2024/1"), QStringLiteral("A")}}));
+        QCOMPARE(favFlags(), QList<qint64>({1, 0, 1}));
+        // A file present at start is written back with its mark.
+        toggleRow(1);
+        QCOMPARE(readAll(path),
+                 QByteArray("\xEF\xBB\xBF"
+                            "2024/1\r\n2024/2\r\n2024/9\r\n"));
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    void rowWithoutNumberIsLeftAlone()
+    {
+        writeAll(m_home->filePath(QStringLiteral("FavList.txt")), "\r\n2024/1\r\n");
+        openWindow();
+        QCOMPARE(FMAIN->FavList, QStringList({QString(), QStringLiteral("2024/1")}));
+        // The refusal's row: no number, only the service's text.
+        MemTableRows rows = tenderRows({{QStringLiteral("  "), QString()}});
+        rows[0][TenderTable::fieldNames().indexOf(QStringLiteral("JSONString"))] = QStringLiteral("CAPTCHA_REQUIRED");
+        FMAIN->VTIHALE->replaceRows(rows);
+        toggleRow(0);
+        QCOMPARE(FMAIN->FavList, QStringList({QString(), QStringLiteral("2024/1")}));
+        QCOMPARE(readAll(m_home->filePath(QStringLiteral("FavList.txt"))), QByteArray("\r\n2024/1\r\n"));
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    void failedSaveKeepsTheChangeInMemory()
+    {
+        openWindow();
+        FMAIN->VTIHALE->replaceRows(tenderRows({{QStringLiteral("2024/1"), QStringLiteral("A")}}));
+        // Something in the way of the file: the save cannot replace it.
+        QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("FavList.txt")));
+        toggleRow(0);
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.constFirst().contains(FMAIN->FavPath), qPrintable(m_errors.constFirst()));
+        QCOMPARE(FMAIN->FavList, QStringList{QStringLiteral("2024/1")});
+        QCOMPARE(favFlags(), QList<qint64>({1}));
+        QCOMPARE(FMAIN->btFavEkle->text(), kRemoveCaption);
+    }
+
+    void unreadableFileIsNeverOverwritten()
+    {
+        // A name that reads as a folder: the load fails, and no later save may replace what is there.
+        QVERIFY(QDir(m_home->path()).mkpath(QStringLiteral("FavList.txt/keep")));
+        openWindow();
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY(FMAIN->FavList.isEmpty());
+        FMAIN->VTIHALE->replaceRows(tenderRows({{QStringLiteral("2024/1"), QStringLiteral("A")}}));
+        toggleRow(0);
+        QCOMPARE(m_errors.size(), 2);
+        QVERIFY(QDir(m_home->filePath(QStringLiteral("FavList.txt/keep"))).exists());
+    }
+
+    void favouritesViewLastsUntilTheList()
+    {
+        writeAll(m_home->filePath(QStringLiteral("FavList.txt")), "2024/2\r\n");
+        openWindow();
+        FMAIN->VTIHALE->replaceRows(tenderRows(
+            {{QStringLiteral("2024/1"), QStringLiteral("A")}, {QStringLiteral("2024/2"), QStringLiteral("B")}}));
+        FMAIN->nbAyarlarClick();
+        QTest::mouseClick(FMAIN->nbFavoriler, Qt::LeftButton);
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
+        QCOMPARE(FMAIN->VTIHALE->visibleRowCount(), 1);
+        QCOMPARE(FMAIN->VTIHALE->fieldText(FMAIN->VTIHALE->visibleRow(0), QStringLiteral("IKN")),
+                 QStringLiteral("2024/2"));
+
+        // A later reply keeps the view; one without favourites shows nothing.
+        FMAIN->VTIHALE->replaceRows(tenderRows(
+            {{QStringLiteral("2024/2"), QStringLiteral("B")}, {QStringLiteral("2024/5"), QStringLiteral("E")}}));
+        QCOMPARE(FMAIN->VTIHALE->visibleRowCount(), 1);
+        FMAIN->VTIHALE->replaceRows(tenderRows({{QStringLiteral("2024/5"), QStringLiteral("E")}}));
+        QCOMPARE(FMAIN->VTIHALE->visibleRowCount(), 0);
+
+        // "Göster" comes back to the whole list.
+        FMAIN->btShowForm->trigger();
+        QVERIFY(!FMAIN->VTIHALE->filtered());
+        QCOMPARE(FMAIN->VTIHALE->visibleRowCount(), 1);
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
+    }
+
     void readsEveryEncodingAndLineEnd_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -177,7 +355,18 @@ private slots:
         QVERIFY(thrown);
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
     }
+
+private:
+    void openWindow()
+    {
+        m_windows.reset();
+        m_windows = std::make_unique<AppWindows>();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<AppWindows> m_windows;
+    QStringList m_errors;
 };
 
-QTEST_GUILESS_MAIN(TestFavourites)
+QTEST_MAIN(TestFavourites)
 #include "TestFavourites.moc"

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -53,6 +54,26 @@ private slots:
         setErrorBoxObserver({});
         m_fixture.reset();
         QLocale::setDefault(QLocale::c());
+    }
+
+    void paletteChangesRestyleEveryWindowOnce()
+    {
+        Skins skins;
+        QWidget before;
+        before.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&before));
+        QSignalSpy applied(&skins, &Skins::paletteChanged);
+        skins.beginUpdate();
+        skins.setPaletteName(QStringLiteral("Glacier"));
+        skins.setPaletteName(QStringLiteral("Harbor"));
+        QCOMPARE(applied.size(), 0);
+        skins.endUpdate();
+        QCOMPARE(applied.size(), 1);
+        QCOMPARE(before.palette().color(QPalette::Window), Skins::colours(QStringLiteral("Harbor")).window);
+        // A name that is no palette of the skin changes nothing.
+        skins.setPaletteName(QStringLiteral("harbor"));
+        QCOMPARE(skins.paletteName(), QStringLiteral("Harbor"));
+        QCOMPARE(applied.size(), 1);
     }
 
     void firstStartShowsTheDefaults()

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FakeServices.h"
 #include "app/AppWindows.h"
 #include "app/UMAIN.h"
 #include "platform/net/MemTable.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/ModalShade.h"
 #include "platform/ui/NavBar.h"
 #include "platform/ui/TrayIcon.h"
+#include "support/FakeServicesSupport.h"
 #include "support/MockClock.h"
 #include "support/TestSupport.h"
 
@@ -62,15 +64,23 @@ class TestShell final : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(TestSupport::startTrusted(m_services, &error), qPrintable(error));
+    }
+
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
         qputenv("MELTORA_HOME", m_home->path().toUtf8());
+        // "Göster" and "Anladım !" search when the list is empty: against the fake service.
+        TestSupport::writeMeltoraIni(m_services, m_home->path());
+        m_services.setTenders(FakeServices::makeTenders(12));
+        m_services.clearRequests();
         m_clock.set(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
         m_windows = std::make_unique<AppWindows>();
         FMAIN->setClock(&m_clock);
-        // A list with rows: "İhale Listesi" shows it without searching the authority's service.
-        FMAIN->VTIHALE->replaceRows({MemTableRow{}});
         FMAIN->MSJMAN->setDisplayTime(60000);
         FMAIN->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(FMAIN));
@@ -196,6 +206,7 @@ private slots:
 
     void showLandsOnTheListPage()
     {
+        // An empty list: "Göster" searches.
         FMAIN->nbAyarlarClick();
         FMAIN->showMinimized();
         QVERIFY(waitFor([] { return noticeCount() == 1; }));
@@ -203,6 +214,17 @@ private slots:
         QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
         QVERIFY(FMAIN->isVisible());
         QVERIFY(FMAIN->isMaximized());
+        QCOMPARE(m_services.requests(FakeServices::kMobileBase + QStringLiteral("IhaleArama")).size(), 1);
+        QVERIFY(FMAIN->VTIHALE->rowCount() > 0);
+
+        // With rows and the favourites view on, from another page: the whole list, no new search.
+        FMAIN->nbFavorilerClick();
+        QVERIFY(FMAIN->VTIHALE->filtered());
+        FMAIN->nbHakkindaClick();
+        FMAIN->btShowForm->trigger();
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
+        QVERIFY(!FMAIN->VTIHALE->filtered());
+        QCOMPARE(m_services.requests(FakeServices::kMobileBase + QStringLiteral("IhaleArama")).size(), 1);
     }
 
     void trayAboutShowsTheAboutPage()
@@ -335,6 +357,7 @@ private slots:
     }
 
 private:
+    FakeServices m_services;
     MockClock m_clock;
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<AppWindows> m_windows;

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "FakeServices.h"
 #include "app/FilterDocument.h"
@@ -135,6 +136,13 @@ private slots:
         QTest::newRow("empty array") << 200 << QByteArray("[]") << 0 << "" << false;
         QTest::newRow("empty body") << 200 << QByteArray() << 0 << "" << false;
         QTest::newRow("bare number") << 200 << QByteArray("42") << 1 << "" << false;
+        QTest::newRow("invalid UTF-8") << 200 << QByteArray("[{\"IKN\": \"2026/\xff\xfe\"}]") << 0 << "before" << true;
+        QByteArray many = "[";
+        for (int i = 0; i < 10000; ++i) {
+            many += (i ? ",{\"IKN\":\"2026/" : "{\"IKN\":\"2026/") + QByteArray::number(i) + "\",\"IhaleTipi\":2}";
+        }
+        many += "]";
+        QTest::newRow("10 000 elements") << 200 << many << 10000 << "" << false;
     }
 
     void failuresAreReported()
@@ -262,8 +270,12 @@ private slots:
 
     void scheduledSearchRunsOnTheSetSecondOnly()
     {
+        // The ticks are given by hand: the window's own timer would find the stopped clock due again and again.
+        FMAIN->tmOtoUpdate->stop();
         MockClock clock(QDateTime(QDate(2025, 3, 5), QTime(14, 59, 59)));
         FMAIN->setClock(&clock);
+        // The ticks are driven by hand: a real tick would match the standing clock too.
+        FMAIN->tmOtoUpdate->stop();
         m_fixture->services().setTenders(FakeServices::makeTenders(3));
 
         FMAIN->tmOtoUpdateTimer();
@@ -283,6 +295,7 @@ private slots:
         QCOMPARE(m_fixture->searchRequests(), 2);
         verifySettled();
         FMAIN->setClock(nullptr);
+        FMAIN->tmOtoUpdate->start();
     }
 
     void gridDoubleClickAndMenu()

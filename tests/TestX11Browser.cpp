@@ -1,7 +1,5 @@
+#include <algorithm>
 #include <memory>
-#include <thread>
-
-#include <httplib.h>
 
 #include <QApplication>
 #include <QDir>
@@ -9,50 +7,29 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
+#include "FakeServices.h"
 #include "FakeSite.h"
-#include "support/TestSupport.h"
 #include "app/UMAIN.h"
 #include "browser/CefStart.h"
 #include "platform/engine/CefApplication.h"
 #include "platform/engine/TChromium.h"
+#include "platform/net/MemTable.h"
+#include "platform/os/Paths.h"
+#include "support/TestSupport.h"
 
 using TestSupport::waitFor;
 
 namespace
 {
-    /** The fake site on a local HTTP server of its own. */
-    class SiteServer
-    {
-    public:
-        SiteServer()
-        {
-            addFakeSiteRoutes(m_server);
-            m_port = m_server.bind_to_any_port("127.0.0.1");
-            m_thread = std::thread([this] { m_server.listen_after_bind(); });
-            while (!m_server.is_running()) {
-                std::this_thread::yield();
-            }
-        }
-        ~SiteServer()
-        {
-            m_server.stop();
-            m_thread.join();
-        }
-        QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
-
-    private:
-        httplib::Server m_server;
-        std::thread m_thread;
-        int m_port = 0;
-    };
-
     /** Runs `script` in the page and answers its result (waits for it). */
     QVariant evaluate(TFMAIN& window, const QString& script)
     {
@@ -81,7 +58,7 @@ class TestX11Browser final : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SiteServer> m_site;
+    std::unique_ptr<FakeServices> m_site;
     QTemporaryDir m_home;
 
     /** A main window against the fake site, its start page loaded. */
@@ -89,48 +66,126 @@ private:
     {
         auto window = std::make_unique<TFMAIN>();
         window->resize(1200, 800);
+        window->cxPageControl1->setCurrentIndex(3);
         window->show();
         [&] {
             QVERIFY(waitFor([&] { return window->Chromium1->Initialized() && window->isDone; }, 30000));
-            QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), m_site->url() + searchPagePath(), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), m_site->httpUrl() + searchPagePath(), 30000);
             QTRY_VERIFY_WITH_TIMEOUT(window->isDone, 30000);
         }();
         return window;
     }
 
-    /** Clicks the page element `id` the way a user does (a trusted click on its centre). */
-    void clickElement(TFMAIN& window, const QString& id)
+    /** Makes `ikn` the tender table's current record. */
+    static void selectTender(TFMAIN& window, const QString& ikn)
     {
-        const QVariantList rect = evaluate(window,
-                                           QStringLiteral("(function(){var r=document.getElementById('%1')."
-                                                          "getBoundingClientRect();return [r.left+r.width/2,"
-                                                          "r.top+r.height/2];})()")
-                                               .arg(id))
-                                      .toList();
-        QCOMPARE(rect.size(), 2);
-        QWidget* target = window.CEFWindowParent1->findChild<QWidget*>(QStringLiteral("RenderWidgetHostViewQtDelegateWidget"));
-        if (!target) {
-            target = window.CEFWindowParent1->focusProxy();
+        MemTable& table = *window.VTIHALE;
+        table.append();
+        table.setField(QStringLiteral("IKN"), ikn);
+        table.post();
+        table.first();
+        while (!table.eof() && table.fieldText(QStringLiteral("IKN")) != ikn) {
+            table.next();
         }
-        const auto widgets = window.CEFWindowParent1->findChildren<QWidget*>();
-        for (auto* w : widgets) {
-            if (QByteArray(w->metaObject()->className()).contains("RenderWidgetHostViewQtDelegate")) {
-                target = w;
+    }
+
+    /** Runs a lookup and waits until the site shows the number searched for. */
+    void lookUp(TFMAIN& window, const QString& ikn, const QString& shown)
+    {
+        selectTender(window, ikn);
+        window.btTarayicidaAc->trigger();
+        QCOMPARE(window.cxPageControl1->currentIndex(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(window, QStringLiteral("(document.getElementById('ikn') || {}).textContent")).toString(),
+            shown,
+            15000);
+    }
+
+    struct DownloadRun
+    {
+        QString proposed;
+        QStringList descriptions; // of the entry after each report
+        TCefDownloadItem last;
+    };
+
+    /**
+     * Starts the download behind the search result's link `id`, answers the save dialog with
+     * `answer` (given the proposed path) and records every report until `finished` says so.
+     */
+    DownloadRun download(TFMAIN& window,
+                         const QString& id,
+                         const std::function<QString(const QString&)>& answer,
+                         const std::function<bool(const TCefDownloadItem&)>& finished)
+    {
+        DownloadRun run;
+        TChromium::setNextSaveDialog([&run, answer](const QString& proposed) {
+            run.proposed = proposed;
+            return answer(proposed);
+        });
+        bool done = false;
+        const auto original = window.Chromium1->OnDownloadUpdated;
+        window.Chromium1->OnDownloadUpdated =
+            [&](ICefBrowser b, const TCefDownloadItem& item, ICefDownloadItemCallback& cb) {
+                original(b, item, cb);
+                const auto& entries = window.downloadEntries().entries();
+                if (!entries.isEmpty()) {
+                    const int index = findEntry(window, DownloadList::fileNamePart(item.FullPath));
+                    if (index >= 0) {
+                        run.descriptions << entries.at(index).description;
+                    }
+                }
+                run.last = item;
+                done = done || finished(item);
+            };
+        window.cxPageControl1->setCurrentIndex(3);
+        clickElement(window, id);
+        waitFor([&] { return done; }, 60000);
+        window.Chromium1->OnDownloadUpdated = original;
+        TChromium::setNextSaveDialog(nullptr);
+        return run;
+    }
+
+    /** Clicks the page element `id` as the user does: a mouse click on its centre. */
+    static void clickElement(TFMAIN& window, const QString& id)
+    {
+        const QVariantList centre =
+            evaluate(window,
+                     QStringLiteral("(function () { var r = document.getElementById('%1')"
+                                    ".getBoundingClientRect();"
+                                    " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                         .arg(id))
+                .toList();
+        auto* view = window.CEFWindowParent1->findChild<QWebEngineView*>();
+        QWidget* target = view ? view->focusProxy() : nullptr;
+        if (centre.size() != 2 || !target) {
+            QTest::qFail("no element to click", __FILE__, __LINE__);
+            return;
+        }
+        const QPoint at(qRound(centre.at(0).toDouble()), qRound(centre.at(1).toDouble()));
+        QTest::mouseMove(target, at);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    }
+
+    static int findEntry(TFMAIN& window, const QString& caption)
+    {
+        const auto& entries = window.downloadEntries().entries();
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).caption == caption) {
+                return i;
             }
         }
-        QVERIFY(target);
-        const QPoint at(int(rect.at(0).toDouble()), int(rect.at(1).toDouble()));
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        return -1;
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        m_site = std::make_unique<SiteServer>();
+        m_site = std::make_unique<FakeServices>();
+        QVERIFY2(m_site->start(), qPrintable(m_site->error()));
         QFile ini(QDir(m_home.path()).filePath(QStringLiteral("Meltora.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Sunucular]\r\nEkapSite=%1\r\n").arg(m_site->url()).toUtf8());
+        ini.write(m_site->iniLines().join(QStringLiteral("\r\n")).toUtf8());
         ini.close();
         qputenv("MELTORA_HOME", m_home.path().toLocal8Bit());
     }
@@ -142,9 +197,248 @@ private slots:
     void startPageLoadsAfterCreation()
     {
         auto window = openWindow();
-        QCOMPARE(window->edURL->text(), m_site->url() + searchPagePath());
+        QCOMPARE(window->edURL->text(), m_site->httpUrl() + searchPagePath());
         QVERIFY(!window->Timer1->isActive());
         QCOMPARE(evaluate(*window, QStringLiteral("document.title")).toString(), QStringLiteral("EKAP - İhale Arama"));
+        // Each page registers the script extension once, with an empty script text.
+        QCOMPARE(window->Chromium1->scriptExtensions().size(), 1);
+        QCOMPARE(window->Chromium1->scriptExtensions().first().name, QStringLiteral("v8/test"));
+        QVERIFY(window->Chromium1->scriptExtensions().first().code.isEmpty());
+    }
+
+    void refusedCreationIsRetried()
+    {
+        TChromium::refuseNextCreates(2);
+        auto window = std::make_unique<TFMAIN>();
+        QVERIFY(!window->Chromium1->Initialized());
+        QVERIFY(window->Timer1->isActive());
+        // The address typed before the browser exists is what it loads first.
+        const QString typed = m_site->httpUrl() + QStringLiteral("/EKAP/Ortak/Duyurular.html");
+        window->edURL->setText(typed);
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->Chromium1->Initialized(), 30000);
+        QVERIFY(!window->Timer1->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), typed, 30000);
+    }
+
+    void toolbarAndAddressBox()
+    {
+        auto window = openWindow();
+        const QString start = m_site->httpUrl() + searchPagePath();
+        const QString other = m_site->httpUrl() + QStringLiteral("/EKAP/Ortak/Duyurular.html");
+        evaluate(*window, QStringLiteral("location.href = '%1'; true").arg(other));
+        QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), other, 15000);
+        QCOMPARE(window->edURL->text(), start); // following a link leaves the box alone
+        // The engine skips entries that a script added without the user's gesture: navigate as the user.
+        window->Chromium1->LoadURL(start);
+        QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), start, 15000);
+        window->Chromium1->LoadURL(other);
+        QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), other, 15000);
+        QCOMPARE(window->edURL->text(), start); // following a link leaves the box alone
+        window->btBBGeri->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), start, 15000);
+        window->btBBIleri->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), other, 15000);
+
+        window->edURL->setText(QStringLiteral("http://127.0.0.1:1/yok"));
+        QTest::keyClick(window->edURL, Qt::Key_Return); // Enter loads nothing
+        window->btBBAnasayfa->trigger();
+        QCOMPARE(window->edURL->text(), start);
+        QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), start, 15000);
+
+        // The address box follows the page's width, but only while the browser page shows.
+        window->cxPageControl1->setCurrentIndex(0);
+        const int before = window->edURL->width();
+        window->resize(900, 700);
+        QTest::qWait(0);
+        QTRY_COMPARE(window->size(), QSize(900, 700));
+        QCoreApplication::processEvents();
+        QCOMPARE(window->edURL->width(), before);
+        window->cxPageControl1->setCurrentIndex(3);
+        window->resize(1000, 700);
+        QTRY_COMPARE(window->edURL->width(), window->tabBroser->width() - 100);
+    }
+
+    void lookupFillsTheFormAndSearches_data()
+    {
+        QTest::addColumn<QString>("ikn");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("well formed") << "2020/123456"
+                                     << "2020/123456" << QStringList{"change:2020", "input:123456"};
+        QTest::newRow("blanks, long serial") << "  2026/12345678901234 \t"
+                                             << "2026/1234567890" << QStringList{"change:2026", "input:1234567890"};
+        QTest::newRow("quote and backslash") << "2024/1\"2\\3'</"
+                                             << "2024/1\"2\\3'</" << QStringList{"change:2024", "input:1\"2\\3'</"};
+        QTest::newRow("script in the number") << "2025/\";x=1;\""
+                                              << "2025/\";x=1;\"" << QStringList{"change:2025", "input:\";x=1;\""};
+    }
+
+    void lookupFillsTheFormAndSearches()
+    {
+        QFETCH(QString, ikn);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, events);
+        auto window = openWindow();
+        lookUp(*window, ikn, shown);
+        QCOMPARE(evaluate(*window, QStringLiteral("window.olaylar")).toStringList(), events);
+        QCOMPARE(evaluate(*window, QStringLiteral("typeof x")).toString(), QStringLiteral("undefined"));
+        QVERIFY(window->CEFWindowParent1->isAncestorOf(window->focusWidget()));
+    }
+
+    void lookupWaitsForTheLoadAndALaterOneReplacesIt()
+    {
+        auto window = openWindow();
+        setFakeSiteSlowPageMs(3000);
+        window->btBBAnasayfaClick();
+        QVERIFY(waitFor([&] { return !window->isDone; }, 15000));
+        bool secondReturned = false;
+        QTimer::singleShot(100, window.get(), [&] {
+            selectTender(*window, QStringLiteral("2025/111111"));
+            window->btTarayicidaAcClick();
+            secondReturned = window->isDone;
+        });
+        selectTender(*window, QStringLiteral("2024/222222"));
+        window->btTarayicidaAcClick();
+        QVERIFY(secondReturned); // the later lookup ran only once the page had loaded
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(*window, QStringLiteral("(document.getElementById('ikn') || {}).textContent")).toString(),
+            QStringLiteral("2025/111111"),
+            15000);
+        QCOMPARE(evaluate(*window, QStringLiteral("window.olaylar")).toStringList(),
+                 (QStringList{"change:2025", "input:111111"}));
+    }
+
+    void lookupOnAPageWithoutTheForm()
+    {
+        auto window = openWindow();
+        const QString other = m_site->httpUrl() + QStringLiteral("/EKAP/Ortak/Duyurular.html");
+        window->edURL->setText(other);
+        window->WMBrowserCreated(); // loads the box's address into the browser
+        QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), other, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isDone, 15000);
+        selectTender(*window, QStringLiteral("2020/123456"));
+        window->btTarayicidaAcClick();
+        QCOMPARE(evaluate(*window, QStringLiteral("document.body.innerText.trim()")).toString(),
+                 QStringLiteral("Duyurular\n\nYeni duyuru yok."));
+    }
+
+    void downloadsAreListed()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
+        auto window = openWindow();
+        lookUp(*window, QStringLiteral("2026/123456"), QStringLiteral("2026/123456"));
+        QTemporaryDir chosen;
+        QVERIFY(chosen.isValid());
+        const QString folder = tempFolder();
+
+        // With a size: the proposed target in the temporary folder, progress in percent, completed.
+        const QString target = chosen.filePath(QStringLiteral("ilan.pdf"));
+        const DownloadRun withSize = download(
+            *window,
+            QStringLiteral("ilan"),
+            [&](const QString&) { return target; },
+            [](const TCefDownloadItem& i) { return i.IsComplete || i.IsCanceled || i.IsInterrupted; });
+        QCOMPARE(withSize.proposed, folder + QStringLiteral("ilan.pdf"));
+        QCOMPARE(window->cxPageControl1->currentIndex(), 4);
+        QVERIFY(withSize.last.IsComplete);
+        QCOMPARE(QFileInfo(target).size(), qint64(FakeSiteDocumentSize));
+        QVERIFY(withSize.descriptions.contains(target + QStringLiteral(" : %100")) || withSize.descriptions.size() > 1);
+        QVERIFY(std::any_of(withSize.descriptions.cbegin(), withSize.descriptions.cend(), [&](const QString& d) {
+            return d.startsWith(target + QStringLiteral(" : %"));
+        }));
+        QCOMPARE(withSize.descriptions.last(), target + QStringLiteral(" (Tamamlandı)"));
+
+        // Without a size: the bytes received and the speed.
+        const QString zip = chosen.filePath(QStringLiteral("sartname.zip"));
+        const DownloadRun noSize = download(
+            *window,
+            QStringLiteral("sartname"),
+            [&](const QString&) { return zip; },
+            [](const TCefDownloadItem& i) { return i.IsComplete || i.IsCanceled || i.IsInterrupted; });
+        QVERIFY2(noSize.last.IsComplete, qPrintable(noSize.descriptions.join(QLatin1Char('|'))));
+        const QRegularExpression progress(
+            QStringLiteral("^%1 : [0-9]+(,[0-9]{1,2})? (Bytes|KB) \\([0-9]+\\)$").arg(QRegularExpression::escape(zip)));
+        QVERIFY2(std::any_of(noSize.descriptions.cbegin(),
+                             noSize.descriptions.cend(),
+                             [&](const QString& d) { return progress.match(d).hasMatch(); }),
+                 qPrintable(noSize.descriptions.join(QLatin1Char('|'))));
+        QCOMPARE(noSize.descriptions.last(), zip + QStringLiteral(" (Tamamlandı)"));
+        QCOMPARE(QFileInfo(zip).size(), qint64(FakeSiteDocumentSize));
+
+        // Cancelled in the save dialog: listed as cancelled, nothing written.
+        window->cxPageControl1->setCurrentIndex(3);
+        const DownloadRun cancelled = download(
+            *window,
+            QStringLiteral("ilan"),
+            [](const QString&) { return QString(); },
+            [](const TCefDownloadItem& i) { return i.IsCanceled; });
+        QVERIFY(cancelled.last.IsCanceled);
+        QCOMPARE(cancelled.descriptions.last(), folder + QStringLiteral("ilan.pdf (İptal Edildi)"));
+        // Same file name: the same entry, the caption of the first.
+        QCOMPARE(findEntry(*window, QStringLiteral("ilan.pdf")), 0);
+
+        // Broken off by the server: the last progress text stays.
+        const QString broken = chosen.filePath(QStringLiteral("kesik.pdf"));
+        const DownloadRun interrupted = download(
+            *window,
+            QStringLiteral("kesik"),
+            [&](const QString&) { return broken; },
+            [](const TCefDownloadItem& i) { return i.IsComplete || i.IsCanceled || i.IsInterrupted; });
+        QVERIFY(interrupted.last.IsInterrupted);
+        const int entry = findEntry(*window, QStringLiteral("kesik.pdf"));
+        QVERIFY(entry >= 0);
+        const QString description = window->downloadEntries().entries().at(entry).description;
+        QVERIFY2(description.startsWith(broken + QStringLiteral(" : %")), qPrintable(description));
+
+        QCOMPARE(window->downloadEntries().entries().size(), 3);
+        QCOMPARE(window->dxRibbonBackstageViewGalleryControl1->count(), 3);
+        QCOMPARE(window->dxRibbonBackstageViewGalleryControl1->item(0)->data(Qt::UserRole).toString(),
+                 QStringLiteral("ilan.pdf"));
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void downloadPageBeforeAnyDownload()
+    {
+        auto window = std::make_unique<TFMAIN>();
+        window->nbIndirmePaneliClick();
+        QCOMPARE(window->cxPageControl1->currentIndex(), 4);
+        QCOMPARE(window->dxRibbonBackstageViewGalleryControl1->count(), 0);
+    }
+
+    void closeHandshake()
+    {
+        auto window = openWindow();
+        window->close(); // the first close starts the browser's close and is refused
+        QVERIFY(window->FClosing);
+        QVERIFY(!window->isVisible() || window->isMinimized());
+        QTRY_VERIFY_WITH_TIMEOUT(window->FCanClose, 15000);
+        QVERIFY(window->CEFWindowParent1.isNull());
+        QVERIFY(!window->Chromium1->Initialized());
+        const bool loading = window->isDone;
+
+        // Afterwards the toolbar does nothing, and no browser comes back.
+        window->btBBGeri->trigger();
+        window->btBBIleri->trigger();
+        window->btBBYenile->trigger();
+        window->btBBAnasayfa->trigger();
+        QVERIFY(!window->Chromium1->CreateBrowser(window->CEFWindowParent1));
+        QVERIFY(!window->Chromium1->Initialized());
+        QVERIFY(!window->Timer1->isActive());
+        window->btTarayicidaAcClick();
+        QCOMPARE(window->cxPageControl1->currentIndex(), 3);
+        QCOMPARE(bool(window->isDone), loading);
+        QVERIFY(!window->BrowserCloseStart());
+    }
+
+    void closeWithoutABrowser()
+    {
+        TChromium::refuseNextCreates(1000000);
+        auto window = std::make_unique<TFMAIN>();
+        QVERIFY(window->Timer1->isActive());
+        QVERIFY(!window->BrowserCloseStart());
+        QVERIFY(!window->Timer1->isActive());
+        TChromium::refuseNextCreates(0);
     }
 };
 

@@ -232,7 +232,7 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
     QStringList others;
     const QDeadlineTimer deadline(120000);
     // Another dialog here is a message over the splash (the search failed): no need to wait on. The
-    // tray's icon is a window of the program too, and no dialog.
+    // tray's icon is a window of the program too: no dialog, but frameless.
     while (!mainSeen && others.isEmpty() && !deadline.hasExpired() && program.state() == QProcess::Running) {
         if (!search) {
             const auto requests = services.requests(searchPath);

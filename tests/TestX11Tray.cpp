@@ -5,10 +5,12 @@
 #include <QTest>
 #include <QWindow>
 
+#include "FakeServices.h"
 #include "app/AppWindows.h"
 #include "app/UMAIN.h"
 #include "platform/ui/AlertWindowManager.h"
 #include "platform/ui/TrayIcon.h"
+#include "support/FakeServicesSupport.h"
 #include "support/TestSupport.h"
 
 using TestSupport::waitFor;
@@ -54,10 +56,18 @@ class TestX11Tray final : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(TestSupport::startTrusted(m_services, &error), qPrintable(error));
+    }
+
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
         qputenv("MELTORA_HOME", m_home->path().toUtf8());
+        // "Göster" searches while the list is empty: let the search reach a service that answers.
+        TestSupport::writeMeltoraIni(m_services, m_home->path());
         m_windows = std::make_unique<AppWindows>();
         QVERIFY2(waitFor([] { return FMAIN->RzTrayIcon1->isTrayAvailable(); }, 10000),
                  "no tray host: run the tests through test.sh, which starts one");
@@ -119,6 +129,7 @@ private slots:
     }
 
 private:
+    FakeServices m_services;
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<AppWindows> m_windows;
 };

@@ -80,6 +80,11 @@ void TFMAIN::setClock(const Clock* clock)
 
 void TFMAIN::FormCreate()
 {
+    // favourites: before the settings, as the first search marks its rows from the list
+    FavPath = programFile(QStringLiteral("FavList.txt"));
+    FavList.clear();
+    LoadFavourites();
+
     // 4. The theme list offers the skin's palettes.
     for (const QString& name : SKINMAN->paletteNames()) {
         edTemalar->addItem(name, name, 12);
@@ -98,7 +103,11 @@ void TFMAIN::FormCreate()
     }
 }
 
-void TFMAIN::FormShow() {}
+void TFMAIN::FormShow()
+{
+    // new-tender check; its answer is not used
+    CheckNewRec();
+}
 
 void TFMAIN::showEvent(QShowEvent* event)
 {

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
+#include "app/FavouritesFile.h"
+#include "app/ResultNoticeReader.h"
 #include "app/ServiceAddresses.h"
 #include "app/TenderTable.h"
 #include "browser/DownloadList.h"
+#include "common/Result.h"
 #include "common/Types.h"
 #include "platform/engine/CefWindowParent.h"
 #include "platform/engine/TChromium.h"
@@ -41,6 +45,13 @@ class AlertWindow;
 class AlertWindowManager;
 class ModalHook;
 class ClickLabel;
+class QComboBox;
+class QLineEdit;
+class RestRequest;
+class JsonTableAdapter;
+class CurrencyEdit;
+class LayoutItem;
+class CollapsibleGroup;
 class QCheckBox;
 class QDateEdit;
 class QTimeEdit;
@@ -166,15 +177,75 @@ public:
     FilterInputs filterInputs() const;
 
     // ---- Favourites and new-tender alert (UMAINFavourites.cpp) ------------------------------
-    bool CheckNewRec();
+    /** Fills FavList from FavPath; a file that cannot be read goes to the default error box. */
+    void LoadFavourites();
+    /** Adds `ikn` to the favourites or removes it, posts the current row and saves the list (throws on failure). */
+    void ToggleFavourite(const QString& ikn);
     void btFavEkleClick();
+    /** Rows are the grid's source rows (-1 for none). */
+    void cxGrid1DBTableView1FocusedRecordChanged(int previousRow, int currentRow, bool filterRow);
+    void nbFavorilerClick();
+    /** Compares the list's first tender with the one recorded in "LR.ini"; true when it raised an alert. */
+    bool CheckNewRec();
 
     // ---- Tender detail (UMAINDetail.cpp) ----------------------------------------------------
+    /** Asks for the focused tender's detail behind the busy window and shows it in FDETAY. */
     void btDetayGosterClick();
+    void btDetayGosterClick_OnCompleted();
+    void btDetayGosterClick_OnError(const QString& error);
+    RestRequest* RESTRequest1 = nullptr;
+    JsonTableAdapter* RESTResponseDataSetAdapter1 = nullptr;
 
     // ---- Tender result query (UMAINResult.cpp) -----------------------------------------------
+    /** The popup command: refuses a tender not held yet, else queries the focused tender's result. */
     void btIhaleSonucGosterClick();
+    /** The navigation item: shows the result page as it was. */
     void nbSonucSorgulaClick();
+    void btIhaleSorgulaClick();
+    /** Marks edISNO with its error icon when its trimmed text is empty; answers whether it is valid. */
+    bool edISNOPropertiesValidate();
+    void btIhaleSorgulaClick_OnCompleted(quint64 generation);
+    void btIhaleSorgulaClick_OnError(const QString& error);
+    void edKisimlarPropertiesEditValueChanged();
+    /** Fills the page from the chosen lot; answers the failure of the read that ended it. */
+    Status populateForm();
+    void ihaleSorguEkraniTemizle();
+    /** True while the lot list matches the rows of QIHALESONUC. */
+    bool ResultListReady = false;
+    MemTable* QIHALESONUC = nullptr;
+    RestRequest* RESTRequestIhaleSonuc = nullptr;
+    JsonTableAdapter* RESTResponseIhaleSonucAdapter = nullptr;
+    QLineEdit* edISNO = nullptr;
+    QAction* edISNOErrorIcon = nullptr;
+    QPushButton* btIhaleSorgula = nullptr;
+    QComboBox* edKisimlar = nullptr;
+    QWidget* lgKisimlar = nullptr;
+    CollapsibleGroup* gpIhalenin = nullptr;
+    CollapsibleGroup* gpIhaleKonusuMalin = nullptr;
+    CollapsibleGroup* gpTeklifler = nullptr;
+    CollapsibleGroup* gpSozlesmenin = nullptr;
+    LayoutItem* liKisimMaliyeti = nullptr;
+    LayoutItem* li2TeslimTarihi = nullptr;
+    LayoutItem* li3fiyatAvantaji = nullptr;
+    QLineEdit* ed1tarihi = nullptr;
+    QLineEdit* ed1turu = nullptr;
+    QLineEdit* ed1usulu = nullptr;
+    CurrencyEdit* ed1yaklasikMaliyeti = nullptr;
+    CurrencyEdit* ed1KisimYaklasikMaliyet = nullptr;
+    QLineEdit* ed2adi = nullptr;
+    QLineEdit* ed2teslimYeri = nullptr;
+    QLineEdit* ed2teslimTarihi = nullptr;
+    QLineEdit* ed3dokumanSatinAlanSayisi = nullptr;
+    QLineEdit* ed3ekapEImzaIndiren = nullptr;
+    QLineEdit* ed3teklifSayisi = nullptr;
+    QLineEdit* ed3gecerliTeklifSayisi = nullptr;
+    QLineEdit* ed3fiyatAvantaji = nullptr;
+    QLineEdit* ed4tarihi = nullptr;
+    CurrencyEdit* ed4bedeli = nullptr;
+    QLineEdit* ed4Suresi = nullptr;
+    QLineEdit* ed4yuklenicininUyrugu = nullptr;
+    QLineEdit* ed4yuklenici = nullptr;
+    QLineEdit* ed4yukleniciAdres = nullptr;
 
     // ---- Browser page, site lookup and downloads (browser/UMAINBrowser.cpp) ----------------
     /** Starts the browser's side of the close handshake; false when there is no browser to close. */
@@ -332,10 +403,23 @@ private:
     // settings
 
     // favourites
+    void setFavouriteFace(bool addFace);
+    FavouritesFile m_favouritesFile{QString()};
+    QString m_favouritesReadError;
 
     // detail
 
     // result
+    /** The navigation step; the popup command's call goes on to query. */
+    void nbSonucSorgulaClickFrom(bool fromPopup);
+    void selectResultNavigationItem();
+    void applyResultPage();
+    quint64 m_resultGeneration = 0;
+    bool m_buildingLotList = false;
+    bool m_fillFromReply = false;
+    ResultPage m_resultPage;
+    std::optional<ResultNoticeDocument> XMLDoc;
+    QString m_xmlDocError;
 
     // browser
     bool waitForPageLoaded();

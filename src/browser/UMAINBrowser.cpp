@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,7 +19,9 @@
 #include "browser/SiteLookup.h"
 #include "platform/engine/CefWindowParent.h"
 #include "platform/engine/TChromium.h"
+#include "platform/net/MemTable.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/NavBar.h"
 
 namespace
 {
@@ -353,7 +356,8 @@ void TFMAIN::showDownloadEntry(int index)
     auto* gallery = dxRibbonBackstageViewGalleryControl1;
     const auto& entry = m_downloads.entries().at(index);
     while (gallery->count() <= index) {
-        auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_ArrowDown), QString(), gallery);
+        // The download picture that the "İndirme Paneli" item also shows.
+        auto* item = new QListWidgetItem(QIcon(QStringLiteral(":/shell/icons/download.svg")), QString(), gallery);
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     auto* item = gallery->item(index);
@@ -362,9 +366,14 @@ void TFMAIN::showDownloadEntry(int index)
     item->setData(Qt::UserRole + 1, entry.description);
 }
 
-void TFMAIN::selectDownloadNavigationItem() {}
+void TFMAIN::selectDownloadNavigationItem()
+{
+    if (dxNavBar1 && nbIndirmePaneli) {
+        dxNavBar1->selectItem(nbIndirmePaneli);
+    }
+}
 
 QString TFMAIN::currentTenderIkn() const
 {
-    return {};
+    return VTIHALE ? VTIHALE->fieldText(QStringLiteral("IKN")) : QString();
 }

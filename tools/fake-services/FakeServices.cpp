@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "FakeSite.h"
+
 namespace
 {
     QString fromStd(const std::string& text)
@@ -156,6 +158,8 @@ FakeServices::FakeServices()
     }
     installMobileService(*m_http);
     installMobileService(*m_https);
+    addFakeSiteRoutes(*m_http);
+    addFakeSiteRoutes(*m_https);
     m_http->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         afterRouting(QStringLiteral("http"), request, response);
     });

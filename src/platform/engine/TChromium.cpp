@@ -15,9 +15,46 @@
 
 namespace
 {
-    std::optional<QString> s_nextSaveFileName;
+    std::function<QString(const QString&)> s_nextSaveDialog;
+    int s_refusals = 0;
 
-    /** A page that keeps the windows it is asked to open in itself. */
+    /**
+     * Stands for a window that a page asks to open: its first address is loaded in the page that
+     * asked instead, and it goes. The asking page keeps its document, so the site's document links
+     * and their downloads work in the one browser.
+     */
+    class NewWindowCatcher final : public QWebEnginePage
+    {
+    public:
+        NewWindowCatcher(QWebEngineProfile* profile, QWebEnginePage* opener)
+            : QWebEnginePage(profile, opener)
+            , m_opener(opener)
+        {
+        }
+
+    protected:
+        bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+        {
+            if (isMainFrame && m_opener && url.isValid() && !url.isEmpty()) {
+                // Not from inside the engine's navigation call.
+                QPointer<QWebEnginePage> opener = m_opener;
+                QMetaObject::invokeMethod(
+                    opener,
+                    [opener, url] {
+                        if (opener) {
+                            opener->load(url);
+                        }
+                    },
+                    Qt::QueuedConnection);
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        QPointer<QWebEnginePage> m_opener;
+    };
+
     class ChromiumPage final : public QWebEnginePage
     {
     public:
@@ -27,15 +64,15 @@ namespace
         }
 
     protected:
-        QWebEnginePage* createWindow(WebWindowType) override { return this; }
+        QWebEnginePage* createWindow(WebWindowType) override { return new NewWindowCatcher(profile(), this); }
     };
 
     QString askSaveFileName(QWidget* parent, const QString& proposed)
     {
-        if (s_nextSaveFileName) {
-            const QString answer = *s_nextSaveFileName;
-            s_nextSaveFileName.reset();
-            return answer;
+        if (s_nextSaveDialog) {
+            const auto answer = std::move(s_nextSaveDialog);
+            s_nextSaveDialog = nullptr;
+            return answer(proposed);
         }
         return QFileDialog::getSaveFileName(parent, QString(), proposed);
     }
@@ -113,6 +150,7 @@ namespace
         item.IsInProgress = state == QWebEngineDownloadRequest::DownloadInProgress;
         item.IsComplete = state == QWebEngineDownloadRequest::DownloadCompleted;
         item.IsCanceled = state == QWebEngineDownloadRequest::DownloadCancelled;
+        item.IsInterrupted = state == QWebEngineDownloadRequest::DownloadInterrupted;
         item.ReceivedBytes = request->receivedBytes();
         item.TotalBytes = request->totalBytes();
         item.PercentComplete = item.TotalBytes > 0 ? int(item.ReceivedBytes * 100 / item.TotalBytes)
@@ -136,15 +174,20 @@ TChromium::~TChromium()
     delete m_page.data();
 }
 
-void TChromium::setNextSaveFileName(const QString& path)
+void TChromium::setNextSaveDialog(std::function<QString(const QString& proposed)> answer)
 {
-    s_nextSaveFileName = path;
+    s_nextSaveDialog = std::move(answer);
+}
+
+void TChromium::refuseNextCreates(int count)
+{
+    s_refusals = count;
 }
 
 bool TChromium::CreateBrowser(TCEFWindowParent* host)
 {
-    if (m_refusals > 0) {
-        --m_refusals;
+    if (s_refusals > 0) {
+        --s_refusals;
         return false;
     }
     auto* app = TCefApplication::running();
@@ -337,6 +380,17 @@ void TChromium::downloadRequested(QWebEngineDownloadRequest* request)
 {
     QElapsedTimer started;
     started.start();
+    // The engine asks again for a download it restarts after a failure: it goes on to the same target.
+    if (const auto known = m_downloadTargets.constFind(request->id()); known != m_downloadTargets.cend()) {
+        const QFileInfo target(*known);
+        request->setDownloadDirectory(target.absolutePath());
+        request->setDownloadFileName(target.fileName());
+        if (!m_followedDownloads.contains(request)) {
+            followDownload(request, started);
+        }
+        request->accept();
+        return;
+    }
     const ICefBrowser browser = request->page();
     BeforeDownloadCallback callback(m_view ? m_view->window() : nullptr);
     bool handled = false;
@@ -362,13 +416,19 @@ void TChromium::downloadRequested(QWebEngineDownloadRequest* request)
     const QFileInfo target(callback.path());
     request->setDownloadDirectory(target.absolutePath());
     request->setDownloadFileName(target.fileName());
+    m_downloadTargets.insert(request->id(), target.absoluteFilePath());
+    followDownload(request, started);
+    request->accept();
+    reportDownload(request, started);
+}
 
+void TChromium::followDownload(QWebEngineDownloadRequest* request, const QElapsedTimer& started)
+{
+    m_followedDownloads.append(request);
     const auto report = [this, request, started] { reportDownload(request, started); };
     connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, report);
     connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, report);
     connect(request, &QWebEngineDownloadRequest::stateChanged, this, report);
-    request->accept();
-    reportDownload(request, started);
 }
 
 void TChromium::reportDownload(QWebEngineDownloadRequest* request, const QElapsedTimer& started)

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,6 +41,8 @@ struct TCefDownloadItem
     bool IsInProgress = false;
     bool IsComplete = false;
     bool IsCanceled = false;
+    /** Stopped by a failure (network, file); neither complete nor cancelled. */
+    bool IsInterrupted = false;
     /** 0..100, or -1 when the total size is not known. */
     int PercentComplete = -1;
     qint64 ReceivedBytes = 0;
@@ -119,10 +123,13 @@ public:
     QWebEnginePage* page() const;
 
     // Test seams.
-    /** The next `count` creation attempts answer false. */
-    void refuseNextCreates(int count) { m_refusals = count; }
-    /** The next save dialog answers `path` at once (an empty text cancels) instead of opening. */
-    static void setNextSaveFileName(const QString& path);
+    /** The next `count` creation attempts of any component answer false. */
+    static void refuseNextCreates(int count);
+    /**
+     * The next save dialog is answered by `answer` (given the proposed path) instead of opening;
+     * an empty answer cancels the download.
+     */
+    static void setNextSaveDialog(std::function<QString(const QString& proposed)> answer);
 
     std::function<void(ICefBrowser)> OnAfterCreated;
     std::function<void(ICefBrowser)> OnLoadStart;
@@ -140,6 +147,7 @@ public:
 
 private:
     void downloadRequested(QWebEngineDownloadRequest* request);
+    void followDownload(QWebEngineDownloadRequest* request, const QElapsedTimer& started);
     void reportDownload(QWebEngineDownloadRequest* request, const QElapsedTimer& started);
     void finishClose();
 
@@ -149,6 +157,7 @@ private:
     ICefBrowser m_browser = nullptr;
     bool m_closing = false;
     bool m_loading = false;
-    int m_refusals = 0;
     QList<ScriptExtension> m_extensions;
+    QHash<quint32, QString> m_downloadTargets;
+    QList<QPointer<QWebEngineDownloadRequest>> m_followedDownloads;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/DataGridFilterModel.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include "platform/ui/DataGrid.h"
 
@@ -97,9 +98,11 @@ bool DataGridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sou
         return false;
     }
     const QAbstractItemModel* source = sourceModel();
+    // Letter case by the user's language: in Turkish "izmir" finds "İZMİR" and "ısparta" "ISPARTA".
+    const QLocale locale;
     for (auto it = m_rowTexts.cbegin(); it != m_rowTexts.cend(); ++it) {
         const QString text = source->index(sourceRow, it.key()).data(Qt::DisplayRole).toString();
-        if (!text.contains(it.value(), Qt::CaseInsensitive)) {
+        if (!locale.toLower(text).contains(locale.toLower(it.value()), Qt::CaseInsensitive)) {
             return false;
         }
     }

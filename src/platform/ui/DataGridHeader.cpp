@@ -87,11 +87,8 @@ void DataGridHeader::updateGeometries()
 
 void DataGridHeader::rebuildEditors()
 {
+    // Editors are kept when the columns go (a detached source): their texts still filter when it comes back.
     const int sections = count();
-    while (m_editors.size() > sections) {
-        delete m_editors.takeLast().data();
-        delete m_buttons.takeLast().data();
-    }
     while (m_editors.size() < sections) {
         const int logical = int(m_editors.size());
         auto* editor = new QLineEdit(this);
@@ -133,7 +130,7 @@ void DataGridHeader::placeEditors()
         if (!editor || !button) {
             continue;
         }
-        const bool shown = !isSectionHidden(logical) && sectionSize(logical) > 0;
+        const bool shown = logical < count() && !isSectionHidden(logical) && sectionSize(logical) > 0;
         const int x = sectionViewportPosition(logical);
         const int width = sectionSize(logical);
         editor->setGeometry(x + editorMargin, top + editorMargin, qMax(0, width - 2 * editorMargin), height);
