@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -15,7 +18,9 @@
 #include <QTest>
 
 #include "FakeServices.h"
+#include "platform/ini/ProfileIni.h"
 #include "support/FakeServicesSupport.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -182,6 +187,9 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
 
     FakeServices services;
     QVERIFY2(services.start(), qPrintable(services.error()));
+    const QString searchPath = FakeServices::kMobileBase + QStringLiteral("IhaleArama");
+    const QJsonArray tenders = FakeServices::makeTenders(3);
+    services.setResponse(searchPath, 200, QJsonDocument(tenders).toJson(QJsonDocument::Compact));
 
     // Everything the program writes stays in here: its folder, the desktop's settings, the engine's data.
     QTemporaryDir dir;
@@ -225,7 +233,6 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
         }
     });
 
-    const QString searchPath = FakeServices::kMobileBase + QStringLiteral("IhaleArama");
     std::optional<RecordedRequest> search;
     bool splashSeen = false;
     bool mainSeen = false;
@@ -270,6 +277,14 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
     if (search->body != expectedFilter(endDay)) {
         QCOMPARE(search->body, expectedFilter(startDay));
     }
+
+    // The reply reached the tender table: the first show's new-tender check, with no tender recorded
+    // yet, records the list's first one.
+    const QString firstIkn = tenders.first().toObject().value(QStringLiteral("IKN")).toString();
+    const ProfileIni alertState(QDir(home).filePath(QStringLiteral("LR.ini")));
+    const auto recorded = [&] { return alertState.readString(QStringLiteral("R"), QStringLiteral("D"), QString()); };
+    QVERIFY2(TestSupport::waitFor([&] { return recorded() == firstIkn; }, 60000),
+             qPrintable(QStringLiteral("recorded \"%1\", not %2").arg(recorded(), firstIkn)));
 
     // Ended from outside as the desktop ends it: the program and every copy the engine started go.
     program.terminate();
