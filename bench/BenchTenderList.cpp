@@ -72,22 +72,6 @@ namespace
         }
         state.SetBytesProcessed(state.iterations() * bytes.size());
     }
-    void floorExtract(benchmark::State& state)
-    {
-        const QByteArray bytes = replyOf(int(state.range(0)));
-        for (auto _ : state) {
-            const QJsonArray all = QJsonDocument::fromJson(bytes).array();
-            qsizetype n = 0;
-            for (const auto& e : all) {
-                const QJsonObject o = e.toObject();
-                for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
-                    n += it.value().toString().size();
-                }
-            }
-            benchmark::DoNotOptimize(n);
-        }
-    }
-
     // The path's steps on their own, to see where the time goes.
     void stepParse(benchmark::State& state)
     {
@@ -130,7 +114,6 @@ namespace
     }
 } // namespace
 
-BENCHMARK(floorExtract)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(stepParse)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(stepLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(stepSort)->Arg(10000)->Unit(benchmark::kMillisecond);

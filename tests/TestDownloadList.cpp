@@ -100,12 +100,6 @@ private slots:
         QCOMPARE(description.value_or(QStringLiteral("-")), expected);
     }
 
-    void speedIsBytesOverElapsedTime()
-    {
-        QCOMPARE(bytesPerSecond(50000, 2000), qint64(25000));
-        QCOMPARE(bytesPerSecond(1000, 0), qint64(0));
-    }
-
     void targets_data()
     {
         QTest::addColumn<QString>("folder");

@@ -253,6 +253,11 @@ private slots:
                               QStringLiteral("Hakkında"),
                               QStringLiteral("Programı Kapat")}));
         QVERIFY(!FMAIN->spIslemSeciniz->isEnabled());
+
+        // The right button over the icon pops the menu up.
+        FMAIN->RzTrayIcon1RButtonUp();
+        QVERIFY(waitFor([] { return FMAIN->ppTrayIcon->isVisible(); }));
+        FMAIN->ppTrayIcon->hide();
     }
 
     void exitEndsTheMessageLoop_data()

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -396,6 +397,32 @@ private slots:
         QCOMPARE(window->dxRibbonBackstageViewGalleryControl1->item(0)->data(Qt::UserRole).toString(),
                  QStringLiteral("ilan.pdf"));
         QLocale::setDefault(QLocale::c());
+    }
+
+    void saveDialogIsFilledWithTheTarget()
+    {
+        auto window = openWindow();
+        lookUp(*window, QStringLiteral("2026/123456"), QStringLiteral("2026/123456"));
+        QString offered;
+        TestSupport::onNextModal([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                offered = dialog->selectedFiles().value(0);
+            }
+            modal->close();
+        });
+        bool cancelled = false;
+        const auto original = window->Chromium1->OnDownloadUpdated;
+        window->Chromium1->OnDownloadUpdated =
+            [&](ICefBrowser b, const TCefDownloadItem& item, ICefDownloadItemCallback& cb) {
+                original(b, item, cb);
+                cancelled = cancelled || item.IsCanceled;
+            };
+        window->cxPageControl1->setCurrentIndex(3);
+        clickElement(*window, QStringLiteral("ilan"));
+        QVERIFY(waitFor([&] { return cancelled; }, 30000));
+        window->Chromium1->OnDownloadUpdated = original;
+        QCOMPARE(offered, tempFolder() + QStringLiteral("ilan.pdf"));
+        QVERIFY(!QFileInfo::exists(offered));
     }
 
     void downloadPageBeforeAnyDownload()

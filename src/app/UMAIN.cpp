@@ -80,23 +80,23 @@ void TFMAIN::setClock(const Clock* clock)
 
 void TFMAIN::FormCreate()
 {
-    // favourites: before the settings, as the first search marks its rows from the list
-    FavPath = programFile(QStringLiteral("FavList.txt"));
-    FavList.clear();
-    LoadFavourites();
+    ResultListReady = false;
 
-    // 4. The theme list offers the skin's palettes.
+    // The theme list first: the settings select a theme by its name.
     for (const QString& name : SKINMAN->paletteNames()) {
         edTemalar->addItem(name, name, 12);
     }
 
-    // 9. The provinces before the settings, which select a province by its position.
+    FavPath = programFile(QStringLiteral("FavList.txt"));
+    FavList.clear();
+    LoadFavourites();
+    // The provinces before the settings, which select a province by its position.
     LoadCities();
     LoadSettings();
 
     cxPageControl1->setCurrentIndex(0);
 
-    // browser: the first creation attempt; Timer1 retries while it is refused
+    // The first creation attempt; Timer1 retries while the engine refuses it.
     Chromium1->MultiBrowserMode = true;
     if (!Chromium1->CreateBrowser(CEFWindowParent1)) {
         Timer1->start();
@@ -105,7 +105,6 @@ void TFMAIN::FormCreate()
 
 void TFMAIN::FormShow()
 {
-    // new-tender check; its answer is not used
     CheckNewRec();
 }
 

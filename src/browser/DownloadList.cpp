@@ -30,11 +30,6 @@ namespace DownloadList
         return number + QLatin1Char(' ') + QLatin1String(SizeUnits.at(std::size_t(exponent)));
     }
 
-    qint64 bytesPerSecond(qint64 receivedBytes, qint64 elapsedMs)
-    {
-        return elapsedMs > 0 ? receivedBytes * 1000 / elapsedMs : 0;
-    }
-
     std::optional<QString> descriptionFor(const TCefDownloadItem& item)
     {
         if (item.IsComplete) {

@@ -25,9 +25,6 @@ namespace DownloadList
      */
     QString FormatByteSize(qint64 count);
 
-    /** Bytes per second from the bytes received over the milliseconds since the download started. */
-    qint64 bytesPerSecond(qint64 receivedBytes, qint64 elapsedMs);
-
     /**
      * The text an entry's description is set to for a progress report, or nothing when the report
      * leaves the list alone (another state; a progress report with an empty path).

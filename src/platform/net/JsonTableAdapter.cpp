@@ -1,11 +1,14 @@
 #include "platform/net/JsonTableAdapter.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QLocale>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace
 {
@@ -116,9 +119,25 @@ Result<MemTableRows> JsonTableAdapter::parse(const QByteArray& body,
     MemTableRows rows;
     if (top.isArray()) {
         const QJsonArray elements = top.toArray();
-        rows.reserve(elements.size());
-        for (const auto& element : elements) {
-            rows.append(rowFor(element, fields, jsonStringField));
+        rows.resize(elements.size());
+        MemTableRow* out = rows.data();
+        const auto convert = [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                out[i] = rowFor(elements.at(i), fields, jsonStringField);
+            }
+        };
+        // Making the cells' texts is most of the work for a long reply: slices of it go to the pool,
+        // each filling rows of its own.
+        constexpr qsizetype kSlice = 1000;
+        if (elements.size() <= kSlice) {
+            convert(0, elements.size());
+        } else {
+            QList<qsizetype> starts;
+            for (qsizetype start = 0; start < elements.size(); start += kSlice) {
+                starts.append(start);
+            }
+            QtConcurrent::blockingMap(
+                starts, [&](qsizetype start) { convert(start, std::min(start + kSlice, elements.size())); });
         }
     } else {
         rows.append(rowFor(top, fields, jsonStringField));

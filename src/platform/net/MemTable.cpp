@@ -173,6 +173,14 @@ qint64 MemTable::fieldInt(const QString& name) const
 
 QVariant MemTable::normalised(const MemTableField& field, const QVariant& value)
 {
+    // Values that are already in the field's form (the adapter's rows are) pass as they are.
+    if (field.type == MemTableField::Type::Integer && value.typeId() == QMetaType::LongLong) {
+        return value;
+    }
+    if (field.type != MemTableField::Type::Integer && value.typeId() == QMetaType::QString
+        && value.toString().size() <= field.width) {
+        return value;
+    }
     if (field.type == MemTableField::Type::Integer) {
         if (value.isNull() || !value.isValid()) {
             return {};
