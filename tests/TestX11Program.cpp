@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -15,7 +18,9 @@
 #include <QTest>
 
 #include "FakeServices.h"
+#include "platform/ini/ProfileIni.h"
 #include "support/FakeServicesSupport.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -28,6 +33,8 @@ namespace
         QString name;
         QSize size;
         bool dialog = false;
+        /** Asked to go without the window manager's frame (the splash, the tray's icon). */
+        bool frameless = false;
 
         QString describe() const
         {
@@ -79,7 +86,8 @@ namespace
             windows.append({id,
                             found.captured(2),
                             QSize(found.captured(3).toInt(), found.captured(4).toInt()),
-                            properties.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG"))});
+                            properties.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")),
+                            properties.contains(QLatin1String("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE"))});
         }
         return windows;
     }
@@ -179,6 +187,9 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
 
     FakeServices services;
     QVERIFY2(services.start(), qPrintable(services.error()));
+    const QString searchPath = FakeServices::kMobileBase + QStringLiteral("IhaleArama");
+    const QJsonArray tenders = FakeServices::makeTenders(3);
+    services.setResponse(searchPath, 200, QJsonDocument(tenders).toJson(QJsonDocument::Compact));
 
     // Everything the program writes stays in here: its folder, the desktop's settings, the engine's data.
     QTemporaryDir dir;
@@ -191,7 +202,7 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
     TestSupport::writeMeltoraIni(services, home);
     // The program folder's own province list, its second province coded with a leading zero.
     QVERIFY(writeFile(QDir(home).filePath(QStringLiteral("iller.txt")), "Adana=01\r\nAnkara=06\r\n"));
-    // Services, today's tenders, Ankara, by tender date.
+    // Service tenders (type 3) held today, in Ankara (position 2), sorted by tender date.
     QVERIFY(writeFile(QDir(home).filePath(QStringLiteral("Ayarlar.ini")),
                       "[F]\r\nedFiltre_ihaleTuru=3\r\nedFiltre_Tarih=1\r\nedFiltre_Sehir=2\r\nedFiltre_OrderBy=4\r\n"));
 
@@ -222,14 +233,13 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
         }
     });
 
-    const QString searchPath = FakeServices::kMobileBase + QStringLiteral("IhaleArama");
     std::optional<RecordedRequest> search;
     bool splashSeen = false;
     bool mainSeen = false;
     QStringList others;
     const QDeadlineTimer deadline(120000);
     // Another dialog here is a message over the splash (the search failed): no need to wait on. The
-    // tray's icon is a window of the program too, and no dialog: a small one.
+    // tray's icon is a window of the program too: no dialog, but frameless.
     while (!mainSeen && others.isEmpty() && !deadline.hasExpired() && program.state() == QProcess::Running) {
         if (!search) {
             const auto requests = services.requests(searchPath);
@@ -241,7 +251,7 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
         for (const XWindow& window : windows) {
             if (window.dialog && window.size == kSplashSize) {
                 splashSeen = true;
-            } else if (!window.dialog && window.name == QLatin1String("Meltora") && window.size.width() > 400) {
+            } else if (!window.dialog && !window.frameless && window.name == QLatin1String("Meltora")) {
                 mainSeen = true;
             } else if (window.dialog && !others.contains(window.describe())) {
                 others << window.describe();
@@ -267,6 +277,14 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
     if (search->body != expectedFilter(endDay)) {
         QCOMPARE(search->body, expectedFilter(startDay));
     }
+
+    // The reply reached the tender table: the first show's new-tender check, with no tender recorded
+    // yet, records the list's first one.
+    const QString firstIkn = tenders.first().toObject().value(QStringLiteral("IKN")).toString();
+    const ProfileIni alertState(QDir(home).filePath(QStringLiteral("LR.ini")));
+    const auto recorded = [&] { return alertState.readString(QStringLiteral("R"), QStringLiteral("D"), QString()); };
+    QVERIFY2(TestSupport::waitFor([&] { return recorded() == firstIkn; }, 60000),
+             qPrintable(QStringLiteral("recorded \"%1\", not %2").arg(recorded(), firstIkn)));
 
     // Ended from outside as the desktop ends it: the program and every copy the engine started go.
     program.terminate();

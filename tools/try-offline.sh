@@ -47,13 +47,19 @@ if ! grep -q '^GuvenilirSertifikalar=' "$home/services.out"; then
 fi
 # The lines are copied as data, never run; CR LF as the program writes its own profile files.
 sed 's/$/\r/' "$home/services.out" >"$ini"
-# A trial run does not register itself to start at login; the settings page can still switch it on.
-printf '[D]\r\nedBaslangictaBaslat=0\r\n' >"$home/Ayarlar.ini"
+# The start-at-login entry goes to a desktop configuration of the run's own, so the user's own entry
+# is neither written nor deleted; the default browser's association comes along for the links.
+mkdir -p "$home/config"
+for list in "${XDG_CONFIG_HOME:-$HOME/.config}"/*mimeapps.list; do
+    if [ -f "$list" ]; then
+        cp -- "$list" "$home/config/"
+    fi
+done
 
 echo "Meltora's folder for this run: $home"
 sed 's/^/  /' "$home/services.out"
 # In the background, so that a signal to this script reaches the trap at once and ends Meltora too.
-MELTORA_HOME="$home" "$build/meltora" "$@" &
+MELTORA_HOME="$home" XDG_CONFIG_HOME="$home/config" "$build/meltora" "$@" &
 meltora_pid=$!
 status=0
 wait "$meltora_pid" || status=$?
