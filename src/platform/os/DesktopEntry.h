@@ -43,6 +43,6 @@ Result<DesktopExec> parseDesktopExec(const QString& exec, const DesktopEntry& en
 
 /**
  * The Exec value that starts `program` (a full path) without arguments: quoted, with the quoting
- * and string escapes the specification asks for.
+ * and string escapes that the Desktop Entry format asks for.
  */
 QString quotedDesktopExec(const QString& program);
