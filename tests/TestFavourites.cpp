@@ -162,6 +162,8 @@ private slots:
         MemTableRows rows = tenderRows({{QStringLiteral("  "), QString()}});
         rows[0][TenderTable::fieldNames().indexOf(QStringLiteral("JSONString"))] = QStringLiteral("CAPTCHA_REQUIRED");
         FMAIN->VTIHALE->replaceRows(rows);
+        // The file's blank line does not mark it either.
+        QCOMPARE(favFlags(), QList<qint64>({0}));
         toggleRow(0);
         QCOMPARE(FMAIN->FavList, QStringList({QString(), QStringLiteral("2024/1")}));
         QCOMPARE(readAll(m_home->filePath(QStringLiteral("FavList.txt"))), QByteArray("\r\n2024/1\r\n"));

@@ -68,6 +68,8 @@ private slots:
         qputenv("MELTORA_HOME", m_home->path().toUtf8());
         // "Göster" searches while the list is empty: let the search reach a service that answers.
         TestSupport::writeMeltoraIni(m_services, m_home->path());
+        // A failed init skips cleanup: the old windows must go before the new ones take the globals.
+        m_windows.reset();
         m_windows = std::make_unique<AppWindows>();
         QVERIFY2(waitFor([] { return FMAIN->RzTrayIcon1->isTrayAvailable(); }, 10000),
                  "no tray host: run the tests through test.sh, which starts one");

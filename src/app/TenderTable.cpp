@@ -71,7 +71,9 @@ namespace TenderTable
             }
             m_built = true;
         }
-        return m_folded.contains(TextUtils::trimControl(ikn).toCaseFolded());
+        // A row without a number (the refusal's) is no favourite, even where the file has a blank line.
+        const QString key = TextUtils::trimControl(ikn);
+        return !key.isEmpty() && m_folded.contains(key.toCaseFolded());
     }
 
     void setFavouriteFlag(MemTable& table, int row, const QStringList& favList, FavouriteLookup& lookup)
