@@ -417,7 +417,6 @@ private:
     void selectResultNavigationItem();
     void applyResultPage();
     quint64 m_resultGeneration = 0;
-    bool m_buildingLotList = false;
     bool m_fillFromReply = false;
     ResultPage m_resultPage;
     std::optional<ResultNoticeDocument> XMLDoc;

@@ -297,7 +297,6 @@ void TFMAIN::btIhaleSorgulaClick_OnCompleted(quint64 generation)
         edKisimlar->clear();
         edKisimlar->setEditText(QString());
     }
-    m_buildingLotList = true;
     const int rows = QIHALESONUC->rowCount();
     for (int row = 0; row < rows; ++row) {
         // The window stays usable while a long list is built; a newer query started meanwhile ends
@@ -311,14 +310,12 @@ void TFMAIN::btIhaleSorgulaClick_OnCompleted(quint64 generation)
         if (!notice) {
             XMLDoc.reset();
             m_xmlDocError = notice.error();
-            m_buildingLotList = false;
             btIhaleSorgulaClick_OnError(notice.error());
             return;
         }
         XMLDoc = *notice;
         const Result<QString> winner = XMLDoc->text(QStringLiteral("IhaleKazanan"));
         if (!winner) {
-            m_buildingLotList = false;
             btIhaleSorgulaClick_OnError(winner.error());
             return;
         }
@@ -332,7 +329,6 @@ void TFMAIN::btIhaleSorgulaClick_OnCompleted(quint64 generation)
             edKisimlar->setEditText(text);
         }
     }
-    m_buildingLotList = false;
     ResultListReady = true;
 
     // A lot the user chose while the list was built stands; otherwise the first lot is shown.
