@@ -274,8 +274,6 @@ private slots:
         FMAIN->tmOtoUpdate->stop();
         MockClock clock(QDateTime(QDate(2025, 3, 5), QTime(14, 59, 59)));
         FMAIN->setClock(&clock);
-        // The ticks are driven by hand: a real tick would match the standing clock too.
-        FMAIN->tmOtoUpdate->stop();
         m_fixture->services().setTenders(FakeServices::makeTenders(3));
 
         FMAIN->tmOtoUpdateTimer();
@@ -284,8 +282,12 @@ private slots:
         FMAIN->tmOtoUpdateTimer();
         QCOMPARE(m_fixture->searchRequests(), 1);
         verifySettled();
+        // The search is over within the set second: a further tick in that second does not repeat it.
+        FMAIN->tmOtoUpdateTimer();
+        QCOMPARE(m_fixture->searchRequests(), 1);
 
         // A tick while a search is outstanding starts nothing and queues nothing.
+        clock.set(QDateTime(QDate(2025, 3, 6), QTime(15, 0, 0)));
         m_fixture->services().setFailure(searchPath, FakeServices::Failure::Slow, 700);
         FMAIN->SplashFirstSearch();
         FMAIN->tmOtoUpdateTimer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QString>
 #include <QTime>
 
 class Clock;
@@ -14,4 +15,17 @@ namespace Schedule
      * 00:00:00.
      */
     bool isDue(const QTime& setTime, const Clock& clock, const QLocale& locale = QLocale());
+
+    /**
+     * isDue, once per matching moment: a tick that falls in the same matching second (or minute, when
+     * the format shows no seconds) as the search already started answers false.
+     */
+    class DailyTrigger
+    {
+    public:
+        bool fire(const QTime& setTime, const Clock& clock, const QLocale& locale = QLocale());
+
+    private:
+        QString m_lastMoment;
+    };
 } // namespace Schedule

@@ -10,6 +10,7 @@
 
 #include "app/FavouritesFile.h"
 #include "app/ResultNoticeReader.h"
+#include "app/Schedule.h"
 #include "app/ServiceAddresses.h"
 #include "app/TenderTable.h"
 #include "browser/DownloadList.h"
@@ -403,6 +404,7 @@ private:
     void openGridMenu(const QPoint& globalPos, int row, bool filterRow);
 
     // settings
+    Schedule::DailyTrigger m_schedule;
 
     // favourites
     void setFavouriteFace(bool addFace);

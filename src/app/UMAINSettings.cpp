@@ -343,7 +343,8 @@ void TFMAIN::SetStartWithWindows(bool on)
 
 void TFMAIN::tmOtoUpdateTimer()
 {
-    if (Schedule::isDue(edZamanlamaSaati->time(), clock())) {
+    // A tick that cannot start the search now leaves the moment open for the next tick within it.
+    if (!isSearchBlocked() && m_schedule.fire(edZamanlamaSaati->time(), clock())) {
         GetTumListe();
     }
 }
