@@ -308,6 +308,9 @@ private slots:
         QCOMPARE(FMAIN->btTarayicidaAc->text(), QStringLiteral("Tarayıcıda Göster"));
         QCOMPARE(FMAIN->btAktar->text(), QStringLiteral("Dışarı Aktar"));
         QVERIFY(FMAIN->btAktar->menu());
+        QCOMPARE(FMAIN->btAktarExcel->text(), QStringLiteral("XLS, XLSX"));
+        QCOMPARE(FMAIN->btAktarPDF->text(), QStringLiteral("PDF"));
+        QVERIFY(FMAIN->btAktar->menu()->actions().contains(FMAIN->btAktarPDF));
         DataGrid* grid = FMAIN->cxGrid1DBTableView1;
         QCOMPARE(grid->emptyText(), QStringLiteral("<İhale Verisi Bulunamadı>"));
         const int ikn = FMAIN->DSIHALE->columnOf(QStringLiteral("IKN"));

@@ -313,6 +313,8 @@ public:
     QAction* btIhaleSonucGoster = nullptr;
     QAction* btTarayicidaAc = nullptr;
     QAction* btAktar = nullptr;
+    QAction* btAktarExcel = nullptr;
+    QAction* btAktarPDF = nullptr;
     QWidget* cxGrid1 = nullptr;
     TenderTableModel* DSIHALE = nullptr;
     RestRequest* RESTRequestIhale = nullptr;
