@@ -317,6 +317,15 @@ private slots:
         }
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("none"))));
     }
+
+    void lineBreakInAValueIsRefused()
+    {
+        writeAll(m_path, "[R]\r\nD=2026/1\r\n");
+        ProfileIni ini(m_path);
+        QVERIFY_THROWS_EXCEPTION(MeltoraError,
+                                 ini.writeString(QStringLiteral("R"), QStringLiteral("D"), QStringLiteral("1\r\n[X]")));
+        QCOMPARE(readAll(m_path), QByteArray("[R]\r\nD=2026/1\r\n"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestProfileIni)

@@ -413,6 +413,12 @@ QStringList ProfileIni::sectionKeys(const QString& section) const
 
 void ProfileIni::writeString(const QString& section, const QString& key, const QString& value)
 {
+    // A line break would end the line early and add lines of its own to the file (a value can come from
+    // a server): such a write fails and the file stays as it is.
+    const auto breaksLine = [](const QString& text) { return text.contains(u'\r') || text.contains(u'\n'); };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value)) {
+        writeFailed(m_path);
+    }
     std::optional<Document> doc;
     if (QFileInfo::exists(m_path)) {
         doc = load(m_path);

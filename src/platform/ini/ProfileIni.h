@@ -15,7 +15,8 @@
  * Writing: each write changes the file at once, creating the file, the section and the key as needed,
  * and keeps every line it does not touch byte for byte. The file is replaced atomically, so a crash
  * never leaves half a file. New lines end with CR LF; a file created here is UTF-8 without a mark, an
- * existing one keeps its encoding. A failed write throws MeltoraError("Unable to write to " + path).
+ * existing one keeps its encoding. A failed write throws MeltoraError("Unable to write to " + path);
+ * so does a write of a name or value that holds a line break, which would add lines to the file.
  */
 class ProfileIni
 {
