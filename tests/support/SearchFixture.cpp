@@ -1,13 +1,12 @@
 #include "SearchFixture.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QTimer>
 
 #include "FakeServices.h"
+#include "TestSupport.h"
 #include "app/AppWindows.h"
 #include "app/UBAR.h"
 
@@ -77,18 +76,6 @@ QString SearchFixture::labelTexts(QWidget* window)
 
 void SearchFixture::onNextDialog(SearchFixture* fixture, std::function<void(QWidget*)> step, int timeoutMs)
 {
-    auto* timer = new QTimer(fixture->m_scope.get());
-    auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step), deadline] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != FBAR && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            step(modal);
-        } else if (deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(20);
+    // The busy window is modal too: the dialog wanted is the one over it.
+    TestSupport::onNextModal(std::move(step), timeoutMs, fixture->m_scope.get(), FBAR);
 }

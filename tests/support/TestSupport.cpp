@@ -4,20 +4,22 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 namespace TestSupport
 {
-    void onNextModal(std::function<void(QWidget*)> step, int timeoutMs)
+    void onNextModal(std::function<void(QWidget*)> step, int timeoutMs, QObject* scope, const QWidget* skip)
     {
-        auto* timer = new QTimer(qApp);
+        auto* timer = new QTimer(scope ? scope : qApp);
         auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
-        auto before = std::make_shared<QWidget*>(QApplication::activeModalWidget());
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step), deadline, before] {
+        const QPointer<QWidget> before = QApplication::activeModalWidget();
+        const QPointer<const QWidget> skipped = skip;
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step), deadline, before, skipped] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != *before && modal->isVisible()) {
+            if (modal && modal != before && modal != skipped && modal->isVisible()) {
                 timer->stop();
                 timer->deleteLater();
                 step(modal);

@@ -4,15 +4,20 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace TestSupport
 {
     /**
      * Runs `step` on the modal window that opens next (polled every 20 ms, for at most `timeoutMs`).
-     * The step checks the window and closes it.
+     * The step checks the window and closes it. The modal window up at the call, and `skip`, are passed
+     * over; the polling ends with `scope`.
      */
-    void onNextModal(std::function<void(QWidget*)> step, int timeoutMs = 10000);
+    void onNextModal(std::function<void(QWidget*)> step,
+                     int timeoutMs = 10000,
+                     QObject* scope = nullptr,
+                     const QWidget* skip = nullptr);
 
     /** Processes events until `done` answers true or `timeoutMs` has passed; answers `done()`. */
     bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
