@@ -305,6 +305,81 @@ private slots:
         QVERIFY(drawn);
     }
 
+    void keepsPaintingWhileANewSourceIsAwaited()
+    {
+        // As at start: the window is first shown while the first search has the grid detached.
+        auto model = makeModel();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* grid = new DataGrid(&window);
+        layout->addWidget(grid);
+        grid->setEmptyText(QStringLiteral("<İhale Verisi Bulunamadı>"));
+        grid->setDataSource(model.get());
+        grid->beginUpdate();
+        grid->setDataSource(nullptr);
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        // What is on the screen: the empty grid in its own colour, with no "nothing found" yet.
+        QWidget* viewport = grid->view()->viewport();
+        const auto shot = [&window, viewport] {
+            const QPoint at = viewport->mapTo(&window, QPoint(0, 0));
+            return window.screen()
+                ->grabWindow(window.winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QRgb base = viewport->palette().color(QPalette::Base).rgb();
+        const QImage empty = shot();
+        QVERIFY(!empty.isNull());
+        for (int y = 0; y < empty.height(); y += 3) {
+            for (int x = 0; x < empty.width(); x += 3) {
+                QVERIFY2(empty.pixel(x, y) == base, qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+            }
+        }
+
+        // The new rows are drawn once the update ends.
+        grid->setDataSource(model.get());
+        grid->endUpdate();
+        QCoreApplication::processEvents();
+        const QImage filled = shot();
+        bool drawn = false;
+        for (int y = 0; y < filled.height() && !drawn; ++y) {
+            for (int x = 0; x < filled.width() && !drawn; ++x) {
+                drawn = filled.pixel(x, y) != base;
+            }
+        }
+        QVERIFY(drawn);
+    }
+
+    void columnWidthsFollowTheFont()
+    {
+        // The program's font; a registration number fits the İKN column's design width, bold too.
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(14);
+        QStandardItemModel model(0, 1);
+        model.appendRow(new QStandardItem(QStringLiteral("2026/1234567")));
+        DataGrid grid;
+        grid.setFont(font);
+        grid.setColumnDesignWidth(0, 108);
+        grid.setDataSource(&model);
+        grid.show();
+        QFont bold = font;
+        bold.setBold(true);
+        const int margins = 2 * (grid.view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const int needed = QFontMetrics(bold).horizontalAdvance(QStringLiteral("2026/1234567")) + margins;
+        const int width = grid.view()->columnWidth(0);
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+
+        // A larger font widens the columns with it.
+        font.setPixelSize(28);
+        grid.setFont(font);
+        QVERIFY2(qAbs(grid.view()->columnWidth(0) - 2 * width) <= 2,
+                 qPrintable(QString::number(grid.view()->columnWidth(0))));
+    }
+
     void signalsTellWhetherTheFilterRowWasHit()
     {
         auto model = makeModel();
