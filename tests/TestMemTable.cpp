@@ -238,6 +238,9 @@ private slots:
         QTest::newRow("no such day") << "31.02.2026 11:00"
                                      << "31.02.2026 11:00"
                                      << "" << 0;
+        QTest::newRow("no such hour") << "07.10.2026 24:00"
+                                      << "07.10.2026 24:00"
+                                      << "" << 0;
         QTest::newRow("two-digit year") << "07.10.26 11:00"
                                         << "07.10.26 11:00"
                                         << "" << 0;
