@@ -130,13 +130,25 @@ private slots:
         QTest::newRow("unreserved kept") << QStringLiteral("a-b._~/9") << QStringLiteral("a-b._~/9");
         QTest::newRow("non-ASCII as UTF-8") << QStringLiteral("2020/ş") << QStringLiteral("2020/%C5%9F");
         QTest::newRow("no slash") << QStringLiteral("2020?") << QStringLiteral("2020%3F");
+        QTest::newRow("dots that are no step") << QStringLiteral(".../a..") << QStringLiteral(".../a..");
+        // Refused: the address would climb out of the service's path.
+        QTest::newRow("year and serial ..") << QStringLiteral("../..") << QString();
+        QTest::newRow("serial ..") << QStringLiteral("2020/..") << QString();
+        QTest::newRow("year .") << QStringLiteral("./123456") << QString();
+        QTest::newRow("serial .") << QStringLiteral("2020/.") << QString();
+        QTest::newRow("no slash, ..") << QStringLiteral("..") << QString();
+        QTest::newRow("deep climb") << QStringLiteral("../../../../etc/passwd") << QString();
     }
 
     void iknPath()
     {
         QFETCH(QString, number);
         QFETCH(QString, path);
-        QCOMPARE(IknPath::encode(number), path);
+        const Result<QString> encoded = IknPath::encode(number);
+        QCOMPARE(encoded.ok(), !path.isEmpty());
+        if (encoded.ok()) {
+            QCOMPARE(*encoded, path);
+        }
     }
 
     void tenderDate_data()
@@ -393,9 +405,19 @@ private slots:
         QVERIFY(m_errors.isEmpty());
     }
 
-    // A blank number marks the editor, sends nothing and keeps the shown result usable.
-    void blankNumber()
+    // A blank number, or one that would climb out of the service's path, marks the editor, sends
+    // nothing and keeps the shown result usable.
+    void refusedNumber_data()
     {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("blank") << QStringLiteral(" \t ");
+        QTest::newRow("year and serial ..") << QStringLiteral("../..");
+        QTest::newRow("serial .") << QStringLiteral(" 2026/. ");
+    }
+
+    void refusedNumber()
+    {
+        QFETCH(QString, number);
         m_fake.setResultNotices(QStringLiteral("2026/100026"),
                                 notices({lot(QStringLiteral("Birinci"), QStringLiteral("1")),
                                          lot(QStringLiteral("İkinci"), QStringLiteral("2"))}));
@@ -403,11 +425,11 @@ private slots:
         QVERIFY(!FMAIN->edISNOErrorIcon->isVisible());
         m_fake.clearRequests();
 
-        FMAIN->edISNO->setText(QStringLiteral(" \t "));
+        FMAIN->edISNO->setText(number);
         FMAIN->btIhaleSorgula->click();
         QVERIFY(FMAIN->edISNOErrorIcon->isVisible());
         QTest::qWait(50);
-        QVERIFY(m_fake.requests(resultPath).isEmpty());
+        QVERIFY(m_fake.requests().isEmpty());
         QVERIFY(FMAIN->ResultListReady);
         FMAIN->edKisimlar->setCurrentIndex(1);
         QCOMPARE(FMAIN->ed2adi->text(), QStringLiteral("Kısım 2"));

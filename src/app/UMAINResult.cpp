@@ -241,7 +241,9 @@ void TFMAIN::nbSonucSorgulaClickFrom(bool fromPopup)
 
 bool TFMAIN::edISNOPropertiesValidate()
 {
-    const bool valid = !TextUtils::trimControl(edISNO->text()).isEmpty();
+    const QString number = TextUtils::trimControl(edISNO->text());
+    // A year or serial of "." or ".." would lead the request out of the service's path.
+    const bool valid = !number.isEmpty() && IknPath::encode(number).ok();
     edISNOErrorIcon->setVisible(!valid);
     return valid;
 }
@@ -259,7 +261,8 @@ void TFMAIN::btIhaleSorgulaClick()
     }
     const QString number = TextUtils::trimControl(edISNO->text());
     RESTRequestIhaleSonuc->setUrl(
-        QUrl(Sunucular.EkapServis + resultPath + IknPath::encode(number) + QStringLiteral("/10/1"), QUrl::StrictMode));
+        QUrl(Sunucular.EkapServis + resultPath + IknPath::encode(number).value() + QStringLiteral("/10/1"),
+             QUrl::StrictMode));
 
     edKisimlar->setEditText(QString());
     {
