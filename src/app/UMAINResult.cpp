@@ -371,8 +371,10 @@ Status TFMAIN::populateForm()
     if (selected >= 0 && edKisimlar->itemText(selected) != edKisimlar->currentText()) {
         selected = edKisimlar->findText(edKisimlar->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
+    // Item i was listed from row i, and the table changes only after a query has emptied the list: so
+    // row k is the chosen lot's notice even while the list is unfinished or stopped at a broken notice.
     const int k = selected + 1;
-    if (ResultListReady && k >= 1 && k <= QIHALESONUC->rowCount()) {
+    if (k >= 1 && k <= QIHALESONUC->rowCount()) {
         const Result<ResultNoticeDocument> notice =
             ResultNoticeDocument::parse(QIHALESONUC->fieldText(k - 1, QStringLiteral("IlanXml")));
         if (!notice) {
