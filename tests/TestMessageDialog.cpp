@@ -92,6 +92,14 @@ private slots:
             << uint(mbAbort | mbIgnore) << QStringList{"enter", "open", "click:1"} << 5;
         QTest::newRow("help does not close")
             << uint(mbHelp | mbClose) << QStringList{"click:0", "open", "click:1"} << 8;
+        // Enter presses the button that has the focus; the default one has it at first.
+        QTest::newRow("yes/no enter on the second") << yesNo << QStringList{"focused:0", "tab", "enter"} << 7;
+        QTest::newRow("yes/no enter back on the first")
+            << yesNo << QStringList{"tab", "focused:1", "backtab", "enter"} << 6;
+        QTest::newRow("ok/cancel enter on cancel")
+            << uint(mbOK | mbCancel) << QStringList{"focused:0", "tab", "enter"} << 2;
+        QTest::newRow("abort/ignore enter once a button has the focus")
+            << uint(mbAbort | mbIgnore) << QStringList{"focused:-", "tab", "focused:0", "enter"} << 3;
 
         // Every kind, clicked in a row that holds them all, in the fixed order.
         const QList<int> results{6, 7, 1, 2, 3, 4, 5, 12, 13, 14, -1, 8};
@@ -110,26 +118,37 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(int, expected);
 
-        const int result = runMMD(QStringLiteral("Devam edilsin mi?"),
-                                  mtConfirmation,
-                                  TMsgDlgButtons(buttons),
-                                  {},
-                                  QStringLiteral("Meltora"),
-                                  [steps](MessageDialog* dialog) {
-                                      for (const QString& step : steps) {
-                                          if (step == QLatin1String("enter")) {
-                                              pressKey(dialog, Qt::Key_Return);
-                                          } else if (step == QLatin1String("escape")) {
-                                              pressKey(dialog, Qt::Key_Escape);
-                                          } else if (step == QLatin1String("close")) {
-                                              dialog->close();
-                                          } else if (step == QLatin1String("open")) {
-                                              QVERIFY2(dialog->isVisible(), "the dialog closed too early");
-                                          } else if (step.startsWith(QLatin1String("click:"))) {
-                                              dialog->buttons().at(step.mid(6).toInt())->click();
-                                          }
-                                      }
-                                  });
+        const int result =
+            runMMD(QStringLiteral("Devam edilsin mi?"),
+                   mtConfirmation,
+                   TMsgDlgButtons(buttons),
+                   {},
+                   QStringLiteral("Meltora"),
+                   [steps](MessageDialog* dialog) {
+                       for (const QString& step : steps) {
+                           if (step == QLatin1String("enter")) {
+                               pressKey(dialog, Qt::Key_Return);
+                           } else if (step == QLatin1String("escape")) {
+                               pressKey(dialog, Qt::Key_Escape);
+                           } else if (step == QLatin1String("tab")) {
+                               pressKey(dialog, Qt::Key_Tab);
+                           } else if (step == QLatin1String("backtab")) {
+                               pressKey(dialog, Qt::Key_Backtab);
+                           } else if (step == QLatin1String("close")) {
+                               dialog->close();
+                           } else if (step.startsWith(QLatin1String("focused:"))) {
+                               const QString which = step.mid(8);
+                               QWidget* expected =
+                                   which == QLatin1String("-") ? nullptr : dialog->buttons().at(which.toInt());
+                               QWidget* focused = dialog->focusWidget();
+                               QCOMPARE(dialog->buttons().contains(focused) ? focused : nullptr, expected);
+                           } else if (step == QLatin1String("open")) {
+                               QVERIFY2(dialog->isVisible(), "the dialog closed too early");
+                           } else if (step.startsWith(QLatin1String("click:"))) {
+                               dialog->buttons().at(step.mid(6).toInt())->click();
+                           }
+                       }
+                   });
         QCOMPARE(result, expected);
     }
 

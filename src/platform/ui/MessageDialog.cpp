@@ -183,12 +183,16 @@ MessageDialog::MessageDialog(const QString& text, TMsgDlgType type, TMsgDlgButto
 
     m_default = button(mbOK) ? button(mbOK) : button(mbYes) ? button(mbYes) : button(mbRetry);
     m_cancel = button(mbCancel) ? button(mbCancel) : button(mbNo) ? button(mbNo) : button(mbOK);
+    // Enter is ours (keyPressEvent): Qt's auto-default would make some button the default even when the set has none.
     for (QPushButton* pushButton : std::as_const(m_buttons)) {
         pushButton->setAutoDefault(false);
     }
     if (m_default) {
         m_default->setDefault(true);
         m_default->setFocus();
+    } else {
+        // No button holds the focus until the user moves it onto one, so Enter presses nothing at first.
+        setFocus();
     }
     relayout();
 }
@@ -242,8 +246,13 @@ void MessageDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_default) {
-        // Without a default button Enter presses nothing, whatever has the focus.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        // Enter presses the button that has the focus, else the default one (none without it).
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* target = focused && m_buttons.contains(focused) ? focused : m_default;
+        if (target) {
+            target->click();
+        }
         event->accept();
         return;
     }
