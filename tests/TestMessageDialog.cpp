@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -305,6 +306,24 @@ private slots:
         MessageDialog shortDialog(QStringLiteral("Kısa"), mtInformation, mbOK);
         QVERIFY(shortDialog.textLabel()->width() < half);
         QCOMPARE(shortDialog.textLabel()->height(), shortDialog.textLabel()->fontMetrics().height());
+    }
+
+    // A word wider than the text's width is broken inside itself: all of it shows, within the text's edge.
+    void longWordStaysInside()
+    {
+        const QString word = QStringLiteral("İHALEDOKÜMANIINDİRİLEMEDİ").repeated(24);
+        const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+        MessageDialog dialog(QStringLiteral("Dosya: ") + word + QStringLiteral(" bitti."), mtInformation, mbOK);
+        QLabel* label = dialog.textLabel();
+        const QFontMetrics metrics(label->font());
+        const int lines = metrics.horizontalAdvance(word) / label->width() + 1;
+        QVERIFY(label->width() <= half);
+        QVERIFY2(label->height() >= lines * metrics.lineSpacing(),
+                 qPrintable(QStringLiteral("%1 px high for %2 lines").arg(label->height()).arg(lines)));
+        // Drawn as laid out: the last line carries text too.
+        const QList<int> ink = TestSupport::inkRows(label);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY(ink.constLast() > label->height() - metrics.height());
     }
 
 private:

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -38,5 +40,20 @@ namespace TestSupport
             QTest::qWait(10);
         }
         return done();
+    }
+
+    QList<int> inkRows(QWidget* widget)
+    {
+        const QImage image = widget->grab().toImage();
+        QList<int> rows;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 110) {
+                    rows.append(y);
+                    break;
+                }
+            }
+        }
+        return rows;
     }
 } // namespace TestSupport

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QList>
 #include <QString>
 
 class QObject;
@@ -21,4 +22,7 @@ namespace TestSupport
 
     /** Processes events until `done` answers true or `timeoutMs` has passed; answers `done()`. */
     bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
+
+    /** The rows of `widget`, as it paints itself now, that hold dark pixels (its text on a light ground). */
+    QList<int> inkRows(QWidget* widget);
 } // namespace TestSupport

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -14,6 +13,8 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "platform/ui/WrappedLabel.h"
 
 namespace
 {
@@ -137,20 +138,12 @@ MessageDialog::MessageDialog(const QString& text, TMsgDlgType type, TMsgDlgButto
     // The callers' texts come from servers too: they are shown as plain text, never as markup.
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_text = new QLabel(this);
+    // Wrapped at word boundaries; a word wider than the text's width is broken inside.
+    auto* message = new WrappedLabel(plain, this);
+    m_text = message;
     m_text->setObjectName(QStringLiteral("Message"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setText(plain);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QFontMetrics metrics(m_text->font());
-    int widest = 0;
-    for (const QString& line : plain.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    }
-    const int textWidth = std::max(1, std::min(widest + 1, halfScreenWidth()));
-    const int textHeight = metrics.boundingRect(QRect(0, 0, textWidth, INT_MAX), Qt::TextWordWrap, plain).height();
-    m_text->setFixedSize(textWidth, std::max(textHeight, metrics.height()));
+    const int textWidth = std::max(1, std::min(message->sizeHint().width() + 1, halfScreenWidth()));
+    m_text->setFixedSize(textWidth, message->heightForWidth(textWidth));
     top->addWidget(m_text, 1);
     outer->addLayout(top);
 
