@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
@@ -55,5 +56,26 @@ namespace TestSupport
             }
         }
         return rows;
+    }
+
+    QStringList cutLabels(QWidget* root)
+    {
+        QStringList cut;
+        for (const QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(root) || label->text().isEmpty()) {
+                continue;
+            }
+            const QSize needed =
+                label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->minimumSizeHint();
+            if (label->width() < needed.width() || label->height() < needed.height()) {
+                cut.append(QStringLiteral("%1 (%2 × %3 of %4 × %5)")
+                               .arg(label->text())
+                               .arg(label->width())
+                               .arg(label->height())
+                               .arg(needed.width())
+                               .arg(needed.height()));
+            }
+        }
+        return cut;
     }
 } // namespace TestSupport

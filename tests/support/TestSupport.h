@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -25,4 +26,7 @@ namespace TestSupport
 
     /** The rows of `widget`, as it paints itself now, that hold dark pixels (its text on a light ground). */
     QList<int> inkRows(QWidget* widget);
+
+    /** The texts of the labels under `root`, shown with it, that are narrower or lower than their text needs. */
+    QStringList cutLabels(QWidget* root);
 } // namespace TestSupport
