@@ -5,7 +5,6 @@
 
 #include "app/LayoutItem.h"
 
-class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
