@@ -179,7 +179,7 @@ private slots:
         AlertWindowManager manager;
         manager.setDisplayTime(600000);
         const QString name =
-            QStringLiteral("2026 Yılı Büyükşehir Belediyesi Kırtasiye Malzemesi Alımı İşi ").repeated(4)
+            QStringLiteral("2026 Yılı\r\nBüyükşehir Belediyesi Kırtasiye Malzemesi Alımı İşi ").repeated(4)
             + QStringLiteral("SONKELİMEÇOKUZUNDUR").repeated(6);
         AlertWindow* window = manager.show(QStringLiteral("Yeni İhale (2026/1)"), name, 6);
         auto* text = window->findChild<WrappedLabel*>(QStringLiteral("text"));
@@ -201,6 +201,7 @@ private slots:
         QVERIFY(lines.constLast().endsWith(QChar(0x2026)));
         for (const QString& line : lines) {
             QVERIFY(metrics.horizontalAdvance(line) <= text->width());
+            QVERIFY(!line.contains(QLatin1Char('\r')));
         }
     }
 

@@ -6,6 +6,17 @@
 #include <QPainter>
 #include <QTextLayout>
 
+namespace
+{
+    // CR LF, CR and LF each end a line.
+    QStringList paragraphsOf(const QString& text)
+    {
+        QString plain = text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return plain.split(QLatin1Char('\n'));
+    }
+} // namespace
+
 WrappedLabel::WrappedLabel(const QString& text, QWidget* parent)
     : QLabel(parent)
 {
@@ -22,7 +33,7 @@ QStringList WrappedLabel::wrap(const QString& text, const QFont& font, int width
     }
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    const QStringList paragraphs = paragraphsOf(text);
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
         const QString& paragraph = paragraphs.at(p);
         QTextLayout layout(paragraph, font);
@@ -73,7 +84,7 @@ QSize WrappedLabel::sizeHint() const
 {
     const QFontMetrics metrics(font());
     int widest = 0;
-    for (const QString& line : text().split(QLatin1Char('\n'))) {
+    for (const QString& line : paragraphsOf(text())) {
         widest = std::max(widest, metrics.horizontalAdvance(line));
     }
     const QMargins margins = contentsMargins();

@@ -7,9 +7,9 @@ class QFont;
 
 /**
  * A plain-text label that breaks its lines at word boundaries, and inside a word only where that
- * word alone is wider than a line, so no text runs past its edge. A line break in the text starts a
- * new line. When the label is too low for all the lines, it shows those that fit whole and ends the
- * last of them in "…".
+ * word alone is wider than a line, so no text runs past its edge. A line break in the text (CR LF,
+ * CR or LF) starts a new line. When the label is too low for all the lines, it shows those that fit
+ * whole and ends the last of them in "…".
  */
 class WrappedLabel final : public QLabel
 {
