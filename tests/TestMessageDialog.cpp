@@ -94,7 +94,8 @@ private slots:
         QTest::newRow("help does not close")
             << uint(mbHelp | mbClose) << QStringList{"click:0", "open", "click:1"} << 8;
         // Enter presses the button that has the focus; the default one has it at first.
-        QTest::newRow("yes/no enter on the second") << yesNo << QStringList{"focused:0", "tab", "enter"} << 7;
+        QTest::newRow("yes/no enter on the second")
+            << yesNo << QStringList{"focused:0", "tab", "default:1", "enter"} << 7;
         QTest::newRow("yes/no enter back on the first")
             << yesNo << QStringList{"tab", "focused:1", "backtab", "enter"} << 6;
         QTest::newRow("ok/cancel enter on cancel")
@@ -143,6 +144,9 @@ private slots:
                                    which == QLatin1String("-") ? nullptr : dialog->buttons().at(which.toInt());
                                QWidget* focused = dialog->focusWidget();
                                QCOMPARE(dialog->buttons().contains(focused) ? focused : nullptr, expected);
+                           } else if (step.startsWith(QLatin1String("default:"))) {
+                               // The default mark follows the focus.
+                               QVERIFY(dialog->buttons().at(step.mid(8).toInt())->isDefault());
                            } else if (step == QLatin1String("open")) {
                                QVERIFY2(dialog->isVisible(), "the dialog closed too early");
                            } else if (step.startsWith(QLatin1String("click:"))) {

@@ -176,9 +176,10 @@ MessageDialog::MessageDialog(const QString& text, TMsgDlgType type, TMsgDlgButto
 
     m_default = button(mbOK) ? button(mbOK) : button(mbYes) ? button(mbYes) : button(mbRetry);
     m_cancel = button(mbCancel) ? button(mbCancel) : button(mbNo) ? button(mbNo) : button(mbOK);
-    // Enter is ours (keyPressEvent): Qt's auto-default would make some button the default even when the set has none.
+    // With a default button the default mark follows the focus, as Enter does. Without one Qt's
+    // auto-default would make the first button the default: Enter is left to keyPressEvent then.
     for (QPushButton* pushButton : std::as_const(m_buttons)) {
-        pushButton->setAutoDefault(false);
+        pushButton->setAutoDefault(m_default != nullptr);
     }
     if (m_default) {
         m_default->setDefault(true);
