@@ -6,7 +6,7 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-webengine-dev libgl-dev
-    libxlsxwriter-dev qtkeychain-qt6-dev libsecret-1-0 libssl-dev
+    libxlsxwriter-dev qtkeychain-qt6-dev libsecret-1-0 libssl-dev libsimdjson-dev
     xdg-utils fonts-dejavu-core
 )
 test_packages=(
