@@ -65,7 +65,7 @@ namespace TenderTable
         if (!m_built || !list.isSharedWith(m_source)) {
             m_source = list;
             m_folded.clear();
-            m_folded.reserve(list.size());
+            m_folded.reserve(std::size_t(list.size()));
             for (const QString& entry : list) {
                 m_folded.insert(entry.toCaseFolded());
             }
@@ -76,10 +76,28 @@ namespace TenderTable
         return !key.isEmpty() && m_folded.contains(key.toCaseFolded());
     }
 
+    void FavouriteLookup::setFlag(MemTable& table, int row, const QStringList& list)
+    {
+        // Runs for every row of a reply: the fields are looked up once per set of fields.
+        if (m_favField < 0 || !table.fields().isSharedWith(m_fields)) {
+            const QString ikn = QStringLiteral("IKN");
+            const QString fav = QStringLiteral("FAV");
+            // A table without them is a program fault, which the name-based calls report.
+            if (!table.hasField(ikn) || !table.hasField(fav)) {
+                table.setField(row, fav, contains(list, table.fieldText(row, ikn)) ? 1 : 0);
+                return;
+            }
+            m_fields = table.fields();
+            m_iknField = table.fieldIndex(ikn);
+            m_favField = table.fieldIndex(fav);
+        }
+        const bool favourite = !list.isEmpty() && contains(list, table.value(row, m_iknField).toString());
+        table.setValue(row, m_favField, qint64(favourite ? 1 : 0));
+    }
+
     void setFavouriteFlag(MemTable& table, int row, const QStringList& favList, FavouriteLookup& lookup)
     {
-        const bool favourite = lookup.contains(favList, table.fieldText(row, QStringLiteral("IKN")));
-        table.setField(row, QStringLiteral("FAV"), favourite ? 1 : 0);
+        lookup.setFlag(table, row, favList);
     }
 
     void installFavouriteRule(MemTable& table, const QStringList* favList)

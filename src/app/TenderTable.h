@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QSet>
+#include <string_view>
+#include <unordered_set>
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-class MemTable;
+#include "platform/net/MemTable.h"
 
 /**
  * The tender table VTIHALE: its 24 fields (texts of up to 255 characters, the integer FAV) and the
@@ -30,10 +33,28 @@ namespace TenderTable
         /** Whether `ikn`, with blanks around it removed, is an entry of `list`, letter case ignored. */
         bool contains(const QStringList& list, const QString& ikn);
 
+        /** FAV of the table's `row` := whether its IKN is in `list` (see setFavouriteFlag()). */
+        void setFlag(MemTable& table, int row, const QStringList& list);
+
     private:
+        // Qt 6.4's string hash is slow on short keys on some processors: a standard hash does the
+        // per-row look-up.
+        struct Hash
+        {
+            std::size_t operator()(const QString& text) const noexcept
+            {
+                return std::hash<std::u16string_view>{}(
+                    std::u16string_view(QStringView(text).utf16(), std::size_t(text.size())));
+            }
+        };
+
         QStringList m_source;
-        QSet<QString> m_folded;
+        std::unordered_set<QString, Hash> m_folded;
         bool m_built = false;
+        // The fields the indices were read from: a table given new fields no longer shares them.
+        QList<MemTableField> m_fields;
+        int m_iknField = -1;
+        int m_favField = -1;
     };
 
     /** FAV of `row` := 1 when its IKN is in `favList` (always 0 for an empty list), else 0. */

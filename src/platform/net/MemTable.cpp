@@ -23,6 +23,16 @@ namespace
     private:
         bool& m_flag;
     };
+
+    // Whether a value is already in the field's form, as normalised() would give it.
+    bool isNormalised(const MemTableField& field, const QVariant& value)
+    {
+        if (field.type == MemTableField::Type::Integer) {
+            return !value.isValid() || value.typeId() == QMetaType::LongLong;
+        }
+        return value.typeId() == QMetaType::QString
+               && static_cast<const QString*>(value.constData())->size() <= field.width;
+    }
 } // namespace
 
 MemTable::MemTable(QObject* parent)
@@ -174,15 +184,11 @@ qint64 MemTable::fieldInt(const QString& name) const
 QVariant MemTable::normalised(const MemTableField& field, const QVariant& value)
 {
     // Values that are already in the field's form (the adapter's rows are) pass as they are.
-    if (field.type == MemTableField::Type::Integer && value.typeId() == QMetaType::LongLong) {
-        return value;
-    }
-    if (field.type != MemTableField::Type::Integer && value.typeId() == QMetaType::QString
-        && value.toString().size() <= field.width) {
+    if (isNormalised(field, value)) {
         return value;
     }
     if (field.type == MemTableField::Type::Integer) {
-        if (value.isNull() || !value.isValid()) {
+        if (value.isNull()) {
             return {};
         }
         bool ok = false;
@@ -235,7 +241,14 @@ void MemTable::setField(const QString& name, const QVariant& value)
 
 void MemTable::setField(int row, const QString& name, const QVariant& value)
 {
-    const int field = requireField(name);
+    setValue(row, requireField(name), value);
+}
+
+void MemTable::setValue(int row, int field, const QVariant& value)
+{
+    if (field < 0 || field >= m_fields.size()) {
+        throw MeltoraError(QStringLiteral("Field %1 not found").arg(field));
+    }
     const QVariant stored = normalised(m_fields.at(field), value);
     if (m_state != State::Browse && row == m_editRow) {
         m_buffer[field] = stored;
@@ -298,11 +311,12 @@ void MemTable::replaceRows(MemTableRows rows)
         if (row.size() > width) {
             row.resize(width);
         }
+        // Rows made for this table (the adapter's) are left untouched: reading them costs no copy.
         for (int i = 0; i < width; ++i) {
-            if (i < row.size()) {
-                row[i] = normalised(m_fields.at(i), row.at(i));
-            } else {
+            if (i >= row.size()) {
                 row.append(normalised(m_fields.at(i), {}));
+            } else if (!isNormalised(m_fields.at(i), row.at(i))) {
+                row[i] = normalised(m_fields.at(i), row.at(i));
             }
         }
     }

@@ -92,6 +92,8 @@ public:
     void append();
     void setField(const QString& name, const QVariant& value);
     void setField(int row, const QString& name, const QVariant& value);
+    /** setField(row, name, value) by the field's index (see fieldIndex()). */
+    void setValue(int row, int field, const QVariant& value);
     void post();
     void cancel();
     bool isEditing() const { return m_state != State::Browse; }
