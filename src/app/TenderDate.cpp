@@ -14,7 +14,7 @@ namespace TenderDate
         return format;
     }
 
-    QDateTime fromServiceText(const QString& text)
+    QDateTime fromServiceText(const QString& text, Qt::TimeSpec spec)
     {
         // Read by hand: the grid reads every row's date with it.
         const QString t = TextUtils::trimControl(text);
@@ -57,7 +57,7 @@ namespace TenderDate
         if (!date.isValid() || !time.isValid()) {
             return {};
         }
-        return QDateTime(date, time);
+        return QDateTime(date, time, spec);
     }
 
     namespace

@@ -11,9 +11,10 @@ namespace TenderDate
     /**
      * The service's form of a tender's date, "d.M.yyyy H:mm" with seconds or not, day, month and hour
      * in one or two digits ("07.10.2026 11:00", "7.10.2026 9:05:30"), blanks around it ignored.
-     * Anything else, or a day or time that does not exist, gives an invalid QDateTime.
+     * Anything else, or a day or time that does not exist, gives an invalid QDateTime. The value is
+     * in local time unless `spec` says otherwise; Qt::UTC skips the time zone's rules (much faster).
      */
-    QDateTime fromServiceText(const QString& text);
+    QDateTime fromServiceText(const QString& text, Qt::TimeSpec spec = Qt::LocalTime);
 
     /**
      * Reads a tender's date as the service writes it (fromServiceText()), failing that in the

@@ -105,10 +105,10 @@ qint64 TenderTableModel::dateKeyOf(int row) const
         return noDate;
     }
     if (!m_dateKnown[at]) {
-        const QDateTime date =
-            TenderDate::fromServiceText(m_table->value(row, m_fieldIndex.at(m_dateColumn)).toString());
         // The service's local time, read as UTC: only the order and the parts matter here.
-        m_dates[at] = date.isValid() ? QDateTime(date.date(), date.time(), Qt::UTC).toMSecsSinceEpoch() : noDate;
+        const QDateTime date =
+            TenderDate::fromServiceText(m_table->value(row, m_fieldIndex.at(m_dateColumn)).toString(), Qt::UTC);
+        m_dates[at] = date.isValid() ? date.toMSecsSinceEpoch() : noDate;
         m_dateKnown[at] = 1;
     }
     return m_dates[at];
