@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <memory>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -144,6 +147,117 @@ private slots:
         QCOMPARE(posted, 10000);
         QCOMPARE(table.fieldText(0, QStringLiteral("IKN")), QStringLiteral("2026/0"));
         QCOMPARE(table.fieldText(9999, QStringLiteral("IKN")), QStringLiteral("2026/9999"));
+    }
+
+    // Replies read the same whichever reader takes them: simdjson, or Qt's for what simdjson refuses.
+    void readsAsQtsReaderDoes_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("rows");
+
+        QTest::newRow("a name given twice: the last counts")
+            << QByteArray("[{\"IKN\":\"a\",\"IKN\":\"b\"},{\"IhaleAdi\":\"x\",\"IhaleAdi\":null},"
+                          "{\"IhaleAdi\":\"x\",\"IhaleAdi\":[1]}]")
+            << QStringList{"b|||", "|||", "|||"};
+        QTest::newRow("names with escapes, names are exact")
+            << QByteArray("[{\"\\u0049KN\":\"esc\"},{\"ikn\":\"x\"}]") << QStringList{"esc|||", "|||"};
+        QTest::newRow("numbers as Qt writes them")
+            << QByteArray("[{\"IKN\":1e18},{\"IKN\":9223372036854775808},{\"IKN\":-0},{\"IKN\":1e-7},"
+                          "{\"IKN\":0.30000000000000004},{\"IKN\":-9223372036854775808}]")
+            << QStringList{"1000000000000000000|||",
+                           "9223372036854776000|||",
+                           "0|||",
+                           "1e-07|||",
+                           "0.30000000000000004|||",
+                           "-9223372036854775808|||"};
+        QTest::newRow("a number's text is cut too")
+            << QByteArray("{\"IhaleAdi\":12345678901.5}") << QStringList{"|1234567890||"};
+        QTest::newRow("no pair cut in half") << QByteArray("[{\"IhaleAdi\":\"abcdefghi\xF0\x9F\x98\x80\"},"
+                                                           "{\"IhaleAdi\":\"abcdefghi\\ud83d\\ude00\"}]")
+                                             << QStringList{"|abcdefghi||", "|abcdefghi||"};
+        QTest::newRow("integer field") << QByteArray("[{\"FAV\":\" 7 \"},{\"FAV\":1.5},{\"FAV\":true}]")
+                                       << QStringList{"||7|", "|||", "|||"};
+        // What simdjson refuses, Qt's reader takes.
+        QTest::newRow("raw control character") << QByteArray("{\"IKN\":\"a\tb\"}") << QStringList{"a\tb|||"};
+        QTest::newRow("unknown escape") << QByteArray("{\"IKN\":\"\\x\"}") << QStringList{"x|||"};
+        QTest::newRow("lone surrogate") << QByteArray("{\"IKN\":\"\\ud800\"}")
+                                        << QStringList{QString(QChar(0xD800)) + "|||"};
+        QTest::newRow("numbers only Qt reads")
+            << QByteArray("[{\"IKN\":1.},{\"IKN\":.5},{\"IKN\":18446744073709551616},{\"IKN\":0.0}]")
+            << QStringList{"1|||", "0.5|||", "18446744073709552000|||", "0|||"};
+        QTest::newRow("1023 levels of objects")
+            << QByteArray("{\"a\":").repeated(1023) + "1" + QByteArray(1023, '}') << QStringList{"|||"};
+    }
+
+    void readsAsQtsReaderDoes()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, rows);
+
+        // The rows come in their fields' form, as the table keeps them.
+        const auto parsed = JsonTableAdapter::parse(body, fields());
+        QVERIFY2(parsed.ok(), qPrintable(parsed.error()));
+        for (const MemTableRow& row : *parsed) {
+            for (int i = 0; i < fields().size(); ++i) {
+                QCOMPARE(MemTable::normalised(fields().at(i), row.at(i)), row.at(i));
+            }
+        }
+
+        MemTable table;
+        table.setFields(fields());
+        table.replaceRows(*parsed);
+        QCOMPARE(rowTexts(table), rows);
+    }
+
+    void failsWithQtsTexts_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("error");
+
+        const QString prefix = QStringLiteral("The reply is not valid JSON: ");
+        QTest::newRow("not JSON") << QByteArray("<html>hata</html>") << QString()
+                                  << prefix + "illegal number (at byte 0)";
+        QTest::newRow("invalid UTF-8") << QByteArray("[\"a\xff\xfe\"]") << QString()
+                                       << prefix + "invalid UTF8 string (at byte 3)";
+        QTest::newRow("1024 levels") << QByteArray(1024, '[') + QByteArray(1024, ']') << QString()
+                                     << prefix + "too deeply nested document (at byte 1024)";
+        QTest::newRow("offsets count the byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[1 2]") << QString() << prefix + "missing value separator (at byte 7)";
+        QTest::newRow("two values") << QByteArray("1, 2") << QString()
+                                    << prefix + "more than one value at the top level";
+        // simdjson reads these as 0.
+        QTest::newRow("number too small to tell from zero")
+            << QByteArray("[1e-400]") << QString() << prefix + "illegal number (at byte 7)";
+        QTest::newRow("in a member no field takes")
+            << QByteArray("{\"Extra\":1e-400,\"IKN\":\"a\"}") << QString() << prefix + "illegal number (at byte 15)";
+        QTest::newRow("beside the root element") << QByteArray("{\"d\":[{\"IKN\":\"a\"}],\"z\":1e-400}")
+                                                 << QStringLiteral("d") << prefix + "illegal number (at byte 29)";
+    }
+
+    void failsWithQtsTexts()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, root);
+        QFETCH(QString, error);
+
+        const auto parsed = JsonTableAdapter::parse(body, fields(), root);
+        QVERIFY(!parsed.ok());
+        QCOMPARE(parsed.error(), error);
+    }
+
+    void readsTheBodyAndNothingPastIt()
+    {
+        // A body that ends where its memory ends: the reader's look-ahead must not go past it (the
+        // sanitizer build would see it).
+        const QByteArray text("[{\"IKN\":\"2026/1\"},\"CAPTCHA_REQUIRED\"]");
+        const auto memory = std::make_unique<char[]>(std::size_t(text.size()));
+        std::copy(text.cbegin(), text.cend(), memory.get());
+        const auto parsed = JsonTableAdapter::parse(QByteArray::fromRawData(memory.get(), text.size()), fields());
+        QVERIFY2(parsed.ok(), qPrintable(parsed.error()));
+        QCOMPARE(parsed->size(), 2);
+        QCOMPARE(parsed->at(0).at(0).toString(), QStringLiteral("2026/1"));
+        QCOMPARE(parsed->at(1).at(3).toString(), QStringLiteral("CAPTCHA_REQUIRED"));
     }
 };
 
