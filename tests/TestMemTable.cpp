@@ -218,6 +218,44 @@ private slots:
         QVERIFY(table.eof());
     }
 
+    void favouriteFlagFollowsEachTablesFields()
+    {
+        // One lookup serves tables whose fields stand in other places, and fields that change.
+        QStringList favourites{QStringLiteral("2026/2"), QStringLiteral("2026/ABC")};
+        TenderTable::FavouriteLookup lookup;
+        MemTable tenders;
+        TenderTable::setUp(tenders);
+        MemTable other;
+        makeFields(other);
+        const auto install = [&](MemTable& table) {
+            table.setBeforePost(
+                [&](MemTable& t, int row) { TenderTable::setFavouriteFlag(t, row, favourites, lookup); });
+        };
+        install(tenders);
+        install(other);
+        const auto load = [](MemTable& table, const QStringList& numbers) {
+            MemTableRows rows;
+            for (const QString& ikn : numbers) {
+                rows.append(MemTableRow(table.fields().size()));
+                rows.last()[table.fieldIndex(QStringLiteral("IKN"))] = ikn;
+            }
+            table.replaceRows(rows);
+            QList<qint64> flags;
+            for (int row = 0; row < table.rowCount(); ++row) {
+                flags << table.fieldInt(row, QStringLiteral("FAV"));
+            }
+            return flags;
+        };
+
+        QCOMPARE(load(tenders, {" 2026/2 ", "2026/1"}), QList<qint64>({1, 0}));
+        QCOMPARE(load(other, {"2026/abc", "2026/2", ""}), QList<qint64>({1, 1, 0}));
+        other.setFields({{QStringLiteral("FAV"), MemTableField::Type::Integer, 0},
+                         {QStringLiteral("IKN"), MemTableField::Type::Text, 20}});
+        QCOMPARE(load(other, {"2026/1", "2026/2"}), QList<qint64>({0, 1}));
+        favourites.clear();
+        QCOMPARE(load(tenders, {"2026/2"}), QList<qint64>({0}));
+    }
+
     void tenderDatesShowSortAndFilterAsDates_data()
     {
         QTest::addColumn<QString>("text");
