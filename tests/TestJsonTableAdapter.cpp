@@ -1,9 +1,12 @@
 #include <algorithm>
-#include <memory>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "platform/net/JsonTableAdapter.h"
@@ -248,12 +251,19 @@ private slots:
 
     void readsTheBodyAndNothingPastIt()
     {
-        // A body that ends where its memory ends: the reader's look-ahead must not go past it (the
-        // sanitizer build would see it).
+        // A body that ends where readable memory ends, before a page that may not be read: simdjson reads
+        // ahead of where it is, and must do so in a copy of its own.
         const QByteArray text("[{\"IKN\":\"2026/1\"},\"CAPTCHA_REQUIRED\"]");
-        const auto memory = std::make_unique<char[]>(std::size_t(text.size()));
-        std::copy(text.cbegin(), text.cend(), memory.get());
-        const auto parsed = JsonTableAdapter::parse(QByteArray::fromRawData(memory.get(), text.size()), fields());
+        const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+        void* memory = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(memory != MAP_FAILED);
+        const auto unmap = qScopeGuard([memory, page] { munmap(memory, 2 * page); });
+        char* guard = static_cast<char*>(memory) + page;
+        QCOMPARE(mprotect(guard, page, PROT_NONE), 0);
+        char* body = guard - text.size();
+        std::copy(text.cbegin(), text.cend(), body);
+
+        const auto parsed = JsonTableAdapter::parse(QByteArray::fromRawData(body, text.size()), fields());
         QVERIFY2(parsed.ok(), qPrintable(parsed.error()));
         QCOMPARE(parsed->size(), 2);
         QCOMPARE(parsed->at(0).at(0).toString(), QStringLiteral("2026/1"));
