@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "FakeAccount.h"
 #include "FakeSite.h"
 
 namespace
@@ -160,6 +161,7 @@ FakeServices::FakeServices()
     installMobileService(*m_https);
     addFakeSiteRoutes(*m_http);
     addFakeSiteRoutes(*m_https);
+    addRoutes(addFakeAccountRoutes);
     m_http->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         afterRouting(QStringLiteral("http"), request, response);
     });
