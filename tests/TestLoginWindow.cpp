@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "FakeServices.h"
 #include "app/CaptionMarkup.h"
@@ -548,6 +549,22 @@ private slots:
             QCOMPARE(shown.text, text);
         }
         QCOMPARE(registrations().size(), sent ? 1 : 0);
+        verifyBusySettled();
+    }
+
+    void registrationAnsweredAfterTheBusyWindowClosed()
+    {
+        // Something else ends the busy wait early; the answer that comes later closes nothing, so no
+        // close is left behind to cut the next busy wait short.
+        services().setFailure(QStringLiteral("/uyeol"), FakeServices::Failure::Slow, 500);
+        fillRegistration({"Ali Veli", "Firma", "uye@meltora.test", "0532", "gizli"}, true);
+        FLOGIN->liKayitFormunaGitCaptionClick();
+        QTimer::singleShot(100, FBAR, [] { FBAR->Close(); });
+
+        FLOGIN->btUyeOlClick();
+
+        QVERIFY(TestSupport::waitFor([this] { return !m_fixture->dialogs().isEmpty(); }));
+        QCOMPARE(m_fixture->dialogs().at(0).text, QStringLiteral("Üyeliğiniz oluşturuldu. Onay maili gönderildi."));
         verifyBusySettled();
     }
 

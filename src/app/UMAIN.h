@@ -278,6 +278,22 @@ public:
     void btBBAnasayfaClick();
     void FormResize();
 
+    // ---- Login request and remembered credentials (vendor/UMAINLogin.cpp) -------------------
+    /** The state of one login call, shared by the call and its two handlers. */
+    struct LoginCall;
+    /**
+     * Sends a login to the account service behind the busy window and answers whether the service
+     * accepted it; returns only after the answer or the failure has been handled. A refusal shows the
+     * service's text and the tender list (searched once the busy window has closed, when it is empty).
+     */
+    bool girisYap(const QString& KullaniciAdi, const QString& Sifre);
+    void girisYap_OnCompleted(LoginCall& call);
+    void girisYap_OnError(LoginCall& call, const QString& error);
+    /** Stores the trimmed name and password as the remembered login; reports nothing. */
+    void kullaniciBilgileriniKaydet(const QString& KullaniciAdi, const QString& Sifre);
+    /** Reads the remembered login; false, both left as they were, when there is none. */
+    bool kullaniciBilgileriniGetir(QString& KullaniciAdi, QString& Sifre);
+
     // ---- Fields -----------------------------------------------------------------------------
     std::atomic<bool> isDone{false};
     bool FCanClose = false;

@@ -411,8 +411,7 @@ void TFLOGIN::btUyeOlClick()
 
 void TFLOGIN::btUyeOlClick_OnCompleted()
 {
-    // Everything is read before the busy window closes: a reply that fails goes to the error path,
-    // which closes it once.
+    // Both members are read first: a reply that fails shows the failure alone, not its result too.
     const Result<AccountJson::Reply> reply = DM->replyUyeOl();
     const Result<QString> text = reply ? reply->resultText() : Result<QString>::failure(reply.error());
     if (!text) {
