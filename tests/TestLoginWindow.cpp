@@ -5,17 +5,20 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -258,6 +261,70 @@ private slots:
         QVERIFY(tip->isVisible());
         FLOGIN->hide();
         QVERIFY(!tip->isVisible());
+    }
+
+    void privacyLink_data()
+    {
+        QTest::addColumn<bool>("hostSet");
+        QTest::newRow("the maker's host") << true;
+        QTest::newRow("no host: nothing opens") << false;
+    }
+
+    void privacyLink()
+    {
+        QFETCH(bool, hostSet);
+        // A desktop of its own whose default program for web pages logs its arguments.
+        QTemporaryDir desktop;
+        const QString log = desktop.filePath(QStringLiteral("launches.log"));
+        const QString browser = desktop.filePath(QStringLiteral("fake-browser"));
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(browser,
+                      "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> '" + log.toUtf8() + "'\necho >> '"
+                          + log.toUtf8() + "'\n"));
+        QVERIFY(QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(write(desktop.filePath(QStringLiteral("data/applications/fake.desktop")),
+                      "[Desktop Entry]\nType=Application\nName=Fake\nExec=" + browser.toUtf8() + " %u\n"));
+        QVERIFY(write(desktop.filePath(QStringLiteral("config/mimeapps.list")),
+                      "[Default Applications]\ntext/html=fake.desktop\n"));
+        QList<QPair<const char*, QByteArray>> saved;
+        for (const auto& [name, value] :
+             QList<QPair<const char*, QString>>{{"XDG_DATA_HOME", desktop.filePath("data")},
+                                                {"XDG_CONFIG_HOME", desktop.filePath("config")},
+                                                {"XDG_DATA_DIRS", desktop.filePath("none")},
+                                                {"XDG_CONFIG_DIRS", desktop.filePath("none")},
+                                                {"XDG_CURRENT_DESKTOP", QString()},
+                                                {"BROWSER", QString()}}) {
+            saved.append({name, qgetenv(name)});
+            qputenv(name, QFile::encodeName(value));
+        }
+        const auto restore = qScopeGuard([&saved] {
+            for (const auto& [name, value] : saved) {
+                qputenv(name, value);
+            }
+        });
+        const QString site = services().httpsUrl();
+        FMAIN->Sunucular.UreticiSite = hostSet ? site : QString();
+
+        FLOGIN->show();
+        FLOGIN->liKayitFormunaGitCaptionClick();
+        QTest::mouseClick(FLOGIN->dxLayoutItem13, Qt::LeftButton);
+        // A start of its own marks the end of what the click started.
+        FMAIN->OpenLink(QStringLiteral("https://mark.example/"));
+        const auto launches = [&log] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                                  : QStringList();
+        };
+        QVERIFY(TestSupport::waitFor([&] { return launches().contains(QStringLiteral("[https://mark.example/]")); }));
+        QStringList opened = launches();
+        opened.removeAll(QStringLiteral("[https://mark.example/]"));
+        QCOMPARE(opened, hostSet ? QStringList{u'[' + site + QStringLiteral("/kvkk.html]")} : QStringList());
+        QVERIFY(services().requests(QStringLiteral("/kvkk.html")).isEmpty());
+        FLOGIN->hide();
     }
 
     // ---- the login page ----------------------------------------------------------------------

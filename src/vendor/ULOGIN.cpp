@@ -228,7 +228,9 @@ QWidget* TFLOGIN::buildRegistrationPage()
     dxLayoutItem13->setTextFormat(Qt::RichText);
     dxLayoutItem13->setText(
         CaptionMarkup::toHtml(QStringLiteral("[U]KVKK Aydınlatma metnini okumak için tıklayın.[/U]")));
-    consent->addWidget(dxLayoutItem13);
+    // Wrapped rather than cut where the font is wider than the one the window was laid out for.
+    dxLayoutItem13->setWordWrap(true);
+    consent->addWidget(dxLayoutItem13, 1);
     auto* separator = new QFrame(page);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
@@ -240,7 +242,6 @@ QWidget* TFLOGIN::buildRegistrationPage()
     consentCaption->setBuddy(tsKVKKOnay);
     consent->addWidget(consentCaption);
     consent->addWidget(tsKVKKOnay);
-    consent->addStretch(1);
     column->addLayout(consent);
     column->addSpacing(kEmptySpace);
 
