@@ -39,13 +39,6 @@ private:
         return seen;
     }
 
-    static void verifyBusySettled()
-    {
-        QVERIFY(!FBAR->isVisible());
-        QVERIFY(!FBAR->isShowingModal());
-        QVERIFY(!FBAR->closePending());
-    }
-
 private slots:
     void init()
     {
@@ -65,7 +58,7 @@ private slots:
 
         QVERIFY(m_fixture->dialogs().isEmpty());
         QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 2);
-        verifyBusySettled();
+        AccountFixture::verifyBusySettled();
         const QList<RecordedRequest> sent = services().requests(kLoginPath);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.at(0).scheme, QStringLiteral("https"));
@@ -112,7 +105,7 @@ private slots:
         QCOMPARE(m_fixture->dialogs().at(0).buttons, QStringList{QStringLiteral("Tamam")});
         QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
         QVERIFY(!FMAIN->VTIHALE->filtered());
-        verifyBusySettled();
+        AccountFixture::verifyBusySettled();
         if (listFilled) {
             QCOMPARE(paths(), QStringList{kLoginPath});
         } else {
@@ -179,7 +172,7 @@ private slots:
         }
         QCOMPARE(FMAIN->cxPageControl1->currentIndex(), tenderList ? 0 : 2);
         QCOMPARE(services().requests(kSearchPath).size(), tenderList ? 1 : 0);
-        verifyBusySettled();
+        AccountFixture::verifyBusySettled();
     }
 
     void failures_data()
@@ -221,7 +214,7 @@ private slots:
             QCOMPARE(shown.text, text);
         }
         QCOMPARE(services().requests(kLoginPath).size(), service == QLatin1String("fake") ? 1 : 0);
-        verifyBusySettled();
+        AccountFixture::verifyBusySettled();
     }
 
     void busyWindowClosedBeforeTheAnswer()
@@ -232,7 +225,7 @@ private slots:
         QTimer::singleShot(100, FBAR, [] { FBAR->Close(); });
 
         QVERIFY(FMAIN->girisYap(kMail, kPassword));
-        verifyBusySettled();
+        AccountFixture::verifyBusySettled();
     }
 };
 

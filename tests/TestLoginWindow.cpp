@@ -101,14 +101,6 @@ private:
         return pressed ? result : -2;
     }
 
-    /** The busy window is down and nothing is left pending that would cut the next busy wait short. */
-    static void verifyBusySettled()
-    {
-        QVERIFY(!FBAR->isVisible());
-        QVERIFY(!FBAR->isShowingModal());
-        QVERIFY(!FBAR->closePending());
-    }
-
 private slots:
     void init()
     {
@@ -422,7 +414,7 @@ private slots:
         QCOMPARE(shown.title, QStringLiteral("Meltora"));
         QCOMPARE(shown.buttons, QStringList{QStringLiteral("Tamam")});
         QVERIFY(registrations().isEmpty());
-        verifyBusySettled();
+        AccountFixture::verifyBusySettled();
     }
 
     void registrationBody_data()
@@ -555,7 +547,7 @@ private slots:
         QCOMPARE(m_fixture->dialogs().at(0).kind, kind);
         QCOMPARE(m_fixture->dialogs().at(0).title, QStringLiteral("Meltora"));
         QCOMPARE(m_fixture->dialogs().at(0).buttons, QStringList{QStringLiteral("Tamam")});
-        verifyBusySettled();
+        AccountFixture::verifyBusySettled();
         if (accepted) {
             // The window closed with Cancel; the main window shows the tender list, without a search.
             QCOMPARE(result, int(QDialog::Rejected));
@@ -616,7 +608,7 @@ private slots:
             QCOMPARE(shown.text, text);
         }
         QCOMPARE(registrations().size(), sent ? 1 : 0);
-        verifyBusySettled();
+        AccountFixture::verifyBusySettled();
     }
 
     void registrationAnsweredAfterTheBusyWindowClosed()
@@ -632,7 +624,7 @@ private slots:
 
         QVERIFY(TestSupport::waitFor([this] { return !m_fixture->dialogs().isEmpty(); }));
         QCOMPARE(m_fixture->dialogs().at(0).text, QStringLiteral("Üyeliğiniz oluşturuldu. Onay maili gönderildi."));
-        verifyBusySettled();
+        AccountFixture::verifyBusySettled();
     }
 
     void acceptedRegistrationAgainstTheService()
@@ -641,7 +633,7 @@ private slots:
         QCOMPARE(registerInModalRun(), int(QDialog::Rejected));
         QCOMPARE(m_fixture->dialogs().size(), 1);
         QCOMPARE(m_fixture->dialogs().at(0).text, QStringLiteral("Üyeliğiniz oluşturuldu. Onay maili gönderildi."));
-        verifyBusySettled();
+        AccountFixture::verifyBusySettled();
     }
 };
 

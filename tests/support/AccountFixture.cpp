@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 
 #include "FakeServices.h"
+#include "app/UBAR.h"
 #include "platform/ui/MessageDialog.h"
 #include "support/FakeServicesSupport.h"
 
@@ -54,6 +56,13 @@ bool AccountFixture::start()
     QObject::connect(m_watch.get(), &QTimer::timeout, m_watch.get(), [this] { answerDialog(); });
     m_watch->start(20);
     return true;
+}
+
+void AccountFixture::verifyBusySettled()
+{
+    QVERIFY(!FBAR->isVisible());
+    QVERIFY(!FBAR->isShowingModal());
+    QVERIFY(!FBAR->closePending());
 }
 
 void AccountFixture::answerDialog()

@@ -34,6 +34,9 @@ public:
     /** Starts the services and creates the windows; false when the services cannot start. */
     bool start();
 
+    /** The busy window is down, and no close is left pending that would cut the next busy wait short. */
+    static void verifyBusySettled();
+
     FakeServices& services() { return m_world.services(); }
     const QList<Dialog>& dialogs() const { return m_dialogs; }
     void clearDialogs() { m_dialogs.clear(); }
