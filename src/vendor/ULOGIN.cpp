@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/CaptionMarkup.h"
+#include "app/LayoutItem.h"
 #include "app/UBAR.h"
 #include "app/UMAIN.h"
 #include "platform/ui/ClickLabel.h"
@@ -57,18 +58,10 @@ namespace
     }
 
     /** An item of the page's column: the caption above its editor. */
-    QWidget* captionedItem(const QString& caption, QWidget* editor, QWidget* parent, bool wrap = false)
+    LayoutItem* captionedItem(const QString& caption, QWidget* editor, QWidget* parent)
     {
-        auto* item = new QWidget(parent);
-        auto* column = new QVBoxLayout(item);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(kControlOffset);
-        QLabel* label = captionLabel(caption, item);
-        label->setWordWrap(wrap);
-        label->setBuddy(editor);
-        column->addWidget(label);
-        editor->setParent(item);
-        column->addWidget(editor);
+        auto* item = new LayoutItem(caption, editor, LayoutItem::CaptionPlace::Above, parent);
+        item->layout()->setSpacing(kControlOffset);
         return item;
     }
 
@@ -217,7 +210,9 @@ QWidget* TFLOGIN::buildRegistrationPage()
     column->addWidget(
         captionedItem(QStringLiteral("Mail Adresiniz ([I]Onay mailiniz bu adrese gelecek.[/I])"), edKayitMail, page));
     edKayitTelefon = editor("edKayitTelefon", false, page);
-    column->addWidget(captionedItem(QStringLiteral("Telefon Numaranız"), edKayitTelefon, page, true));
+    LayoutItem* telefon = captionedItem(QStringLiteral("Telefon Numaranız"), edKayitTelefon, page);
+    telefon->captionLabel()->setWordWrap(true);
+    column->addWidget(telefon);
     edKayitSifre = editor("edKayitSifre", true, page);
     column->addWidget(captionedItem(QStringLiteral("Şifreniz"), edKayitSifre, page));
 
