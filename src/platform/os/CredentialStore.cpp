@@ -20,7 +20,6 @@ namespace CredentialStore
         {
             bool done = false;
             QKeychain::Error error = QKeychain::NoError;
-            QString errorString;
             QByteArray data;
         };
 
@@ -38,7 +37,6 @@ namespace CredentialStore
             QObject::connect(job, &QKeychain::Job::finished, job, [outcome, wait](QKeychain::Job* finished) {
                 outcome->done = true;
                 outcome->error = finished->error();
-                outcome->errorString = finished->errorString();
                 if (const auto* reader = qobject_cast<const QKeychain::ReadPasswordJob*>(finished)) {
                     outcome->data = reader->binaryData();
                 }
@@ -54,20 +52,14 @@ namespace CredentialStore
         }
     } // namespace
 
-    bool store(const QString& user, const QString& password, QString* error)
+    bool store(const QString& user, const QString& password)
     {
         auto* job = new QKeychain::WritePasswordJob(QString::fromLatin1(kService));
         job->setKey(QString::fromLatin1(kKey));
         const QJsonObject entry{{kUser, user}, {kPassword, password}};
         job->setBinaryData(QJsonDocument(entry).toJson(QJsonDocument::Compact));
         const auto outcome = run(job);
-        if (!outcome->done || outcome->error != QKeychain::NoError) {
-            if (error) {
-                *error = outcome->done ? outcome->errorString : QStringLiteral("The program ended before the store");
-            }
-            return false;
-        }
-        return true;
+        return outcome->done && outcome->error == QKeychain::NoError;
     }
 
     bool read(QString& user, QString& password)

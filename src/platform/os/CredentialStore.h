@@ -16,9 +16,9 @@ namespace CredentialStore
 
     /**
      * Stores `user` and `password` as they are, replacing an earlier entry. Waits for the Secret Service
-     * in a local event loop; answers false, with the reason in `error`, when nothing was stored.
+     * in a local event loop (which also ends with the program); answers false when nothing was stored.
      */
-    bool store(const QString& user, const QString& password, QString* error = nullptr);
+    bool store(const QString& user, const QString& password);
 
     /**
      * Reads the entry. True when it exists: `user` and `password` then hold its values, a value the entry
