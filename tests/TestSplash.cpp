@@ -52,10 +52,12 @@ private slots:
     {
         TFSPLASH splash;
         QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(splash.size(), QSize(818, 576));
+        // The design's 818 x 576 at 120 pixels per inch, on a 96 pixels-per-inch screen.
+        QCOMPARE(splash.size(), QSize(654, 461));
+        QCOMPARE(splash.font().pixelSize(), 11);
         QCOMPARE(splash.Image1->geometry(), splash.rect());
-        QVERIFY(!splash.Image1->pixmap().isNull());
-        QCOMPARE(splash.cxProgressBar1->geometry(), QRect(32, 469, 189, 10));
+        QCOMPARE(splash.Image1->pixmap().size(), splash.size());
+        QCOMPARE(splash.cxProgressBar1->geometry(), QRect(26, 375, 151, 8));
         QCOMPARE(splash.cxProgressBar1->value(), 0);
         QVERIFY(!splash.cxProgressBar1->isTextVisible());
         QCOMPARE(splash.Timer1->interval(), 5000);

@@ -17,15 +17,24 @@
 
 namespace
 {
-    constexpr QSize kSplashSize(818, 576);
+    // The window's sizes are design numbers at 120 pixels per inch; the program's pixels are at 96.
+    constexpr int atScreen(int design)
+    {
+        return (design * 96 + 60) / 120;
+    }
 
-    // Our own picture: a night-blue field with a few light bands, the mark and the name.
+    constexpr QSize kDesignSize(818, 576);
+    constexpr QSize kSplashSize(atScreen(kDesignSize.width()), atScreen(kDesignSize.height()));
+
+    // Our own picture: a night-blue field with a few light bands, the mark and the name, drawn in
+    // design units and scaled to the window.
     QPixmap splashPicture(QSize size)
     {
         QPixmap picture(size);
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area(QPointF(0, 0), QSizeF(size));
+        painter.scale(qreal(size.width()) / kDesignSize.width(), qreal(size.height()) / kDesignSize.height());
+        const QRectF area(QPointF(0, 0), QSizeF(kDesignSize));
 
         QLinearGradient field(area.topLeft(), area.bottomRight());
         field.setColorAt(0.0, QColor(12, 32, 64));
@@ -98,7 +107,7 @@ TFSPLASH::TFSPLASH(QWidget* parent)
     setObjectName(QStringLiteral("FSPLASH"));
     setFixedSize(kSplashSize);
     QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(14);
+    tahoma.setPixelSize(atScreen(14));
     setFont(tahoma);
 
     Image1 = new QLabel(this);
@@ -109,7 +118,7 @@ TFSPLASH::TFSPLASH(QWidget* parent)
 
     cxProgressBar1 = new QProgressBar(this);
     cxProgressBar1->setObjectName(QStringLiteral("cxProgressBar1"));
-    cxProgressBar1->setGeometry(32, 469, 189, 10);
+    cxProgressBar1->setGeometry(atScreen(32), atScreen(469), atScreen(189), atScreen(10));
     cxProgressBar1->setRange(0, 50);
     cxProgressBar1->setValue(0);
     cxProgressBar1->setTextVisible(false);
