@@ -130,7 +130,7 @@ void TFMAIN::buildShell(QHBoxLayout* body)
     connect(btHakkinda, &QAction::triggered, this, &TFMAIN::btHakkindaClick);
     connect(btCikis, &QAction::triggered, this, &TFMAIN::btCikisClick);
     connect(RzTrayIcon1, &TrayIcon::minimizedToTray, this, &TFMAIN::RzTrayIcon1MinimizeApp);
-    connect(RzTrayIcon1, &TrayIcon::leftButtonDoubleClicked, this, &TFMAIN::RzTrayIcon1LButtonDblClick);
+    connect(RzTrayIcon1, &TrayIcon::activated, this, &TFMAIN::RzTrayIcon1LButtonDblClick);
     connect(RzTrayIcon1, &TrayIcon::rightButtonReleased, this, &TFMAIN::RzTrayIcon1RButtonUp);
     RzTrayIcon1->show();
 
