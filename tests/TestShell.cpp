@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -225,6 +226,27 @@ private slots:
         QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
         QVERIFY(!FMAIN->VTIHALE->filtered());
         QCOMPARE(m_services.requests(FakeServices::kMobileBase + QStringLiteral("IhaleArama")).size(), 1);
+    }
+
+    void listCommandsMarkTheListItem_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Anladım !") << QStringLiteral("btHakkindaAnladim");
+        QTest::newRow("tray Göster") << QStringLiteral("btShowForm");
+    }
+
+    void listCommandsMarkTheListItem()
+    {
+        QFETCH(QString, command);
+        QTest::mouseClick(FMAIN->nbHakkinda, Qt::LeftButton);
+        QCOMPARE(FMAIN->dxNavBar1->selectedItem(), FMAIN->nbHakkinda);
+        if (command == u"btHakkindaAnladim") {
+            QTest::mouseClick(FMAIN->btHakkindaAnladim, Qt::LeftButton);
+        } else {
+            FMAIN->btShowForm->trigger();
+        }
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
+        QCOMPARE(FMAIN->dxNavBar1->selectedItem(), FMAIN->nbihaleListe);
     }
 
     void trayAboutShowsTheAboutPage()

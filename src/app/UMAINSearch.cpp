@@ -21,6 +21,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/ModalShade.h"
+#include "platform/ui/NavBar.h"
 
 namespace
 {
@@ -351,6 +352,8 @@ void TFMAIN::nbihaleListeClick()
 {
     VTIHALE->setFiltered(false);
     cxPageControl1->setCurrentIndex(0);
+    // "Anladım !" and the tray's "Göster" come here from other pages: the highlight follows the page.
+    dxNavBar1->selectItem(nbihaleListe);
     if (VTIHALE->rowCount() == 0) {
         GetTumListe();
     }
