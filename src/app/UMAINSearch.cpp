@@ -283,6 +283,37 @@ bool TFMAIN::beginSearch(bool shade)
     return true;
 }
 
+void TFMAIN::endSearch()
+{
+    m_searchRunning = false;
+    if (m_searchQueued) {
+        // From the event loop: after this handler's own work, even while its message is up.
+        QMetaObject::invokeMethod(this, &TFMAIN::runQueuedSearch, Qt::QueuedConnection);
+    }
+}
+
+void TFMAIN::queueSearch()
+{
+    m_searchQueued = true;
+    // Held back by another request's busy window: the search follows once that window closes.
+    if (FBAR) {
+        connect(FBAR,
+                &TFBAR::closed,
+                this,
+                &TFMAIN::runQueuedSearch,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
+}
+
+void TFMAIN::runQueuedSearch()
+{
+    if (!m_searchQueued || isSearchBlocked()) {
+        return;
+    }
+    m_searchQueued = false;
+    GetTumListe();
+}
+
 void TFMAIN::SplashFirstSearch()
 {
     if (!beginSearch(false)) {
@@ -296,12 +327,12 @@ void TFMAIN::Execute_OnListCompleted()
 {
     cxGrid1DBTableView1->setDataSource(DSIHALE);
     cxGrid1DBTableView1->endUpdate();
+    endSearch();
     // The whole reply's first row, whichever view the table is in.
     const QString first = VTIHALE->rowCount() > 0 ? VTIHALE->fieldText(0, QStringLiteral("JSONString")) : QString();
     if (first == refusal) {
         showUnreachable();
     }
-    m_searchRunning = false;
 }
 
 void TFMAIN::Execute_OnListError(const QString& error)
@@ -309,12 +340,16 @@ void TFMAIN::Execute_OnListError(const QString& error)
     Q_UNUSED(error);
     cxGrid1DBTableView1->setDataSource(DSIHALE);
     cxGrid1DBTableView1->endUpdate();
+    endSearch();
     showUnreachable();
-    m_searchRunning = false;
 }
 
 void TFMAIN::GetTumListe()
 {
+    if (isSearchBlocked()) {
+        queueSearch();
+        return;
+    }
     if (!beginSearch(true)) {
         return;
     }
@@ -322,7 +357,6 @@ void TFMAIN::GetTumListe()
         this, [this] { GetTumListe_OnCompleted(); }, [this](const QString& error) { GetTumListe_OnError(error); });
     FBAR->ShowModal();
     CheckNewRec();
-    m_searchRunning = false;
 }
 
 void TFMAIN::GetTumListe_OnCompleted()
@@ -331,6 +365,7 @@ void TFMAIN::GetTumListe_OnCompleted()
     cxGrid1DBTableView1->setDataSource(DSIHALE);
     ADOMAN->setGuidesActive(false);
     cxGrid1DBTableView1->endUpdate();
+    endSearch();
     const QString first = VTIHALE->rowCount() > 0 ? VTIHALE->fieldText(0, QStringLiteral("JSONString")) : QString();
     setWindowTitle(first);
     if (first == refusal) {
@@ -345,6 +380,7 @@ void TFMAIN::GetTumListe_OnError(const QString& error)
     cxGrid1DBTableView1->setDataSource(DSIHALE);
     ADOMAN->setGuidesActive(false);
     cxGrid1DBTableView1->endUpdate();
+    endSearch();
     showUnreachable();
 }
 

@@ -343,8 +343,8 @@ void TFMAIN::SetStartWithWindows(bool on)
 
 void TFMAIN::tmOtoUpdateTimer()
 {
-    // A tick that cannot start the search now leaves the moment open for the next tick within it.
-    if (!isSearchBlocked() && m_schedule.fire(edZamanlamaSaati->time(), clock())) {
+    // While another search runs the scheduled one waits in the queue and follows it.
+    if (m_schedule.fire(edZamanlamaSaati->time(), clock())) {
         GetTumListe();
     }
 }
