@@ -137,6 +137,14 @@ public:
     void MSJMANClick(AlertWindow* AAlertWindow);
     /** The desktop session ends (log-off, shut-down): the program ends without asking anyone. */
     void SessionEnding();
+    /**
+     * Ends the program from any state: every event loop running now ends (the message loop's and
+     * those of modal windows), and the message loop does not start afresh when the program has not
+     * reached it yet (see RunSplashAndMessageLoop).
+     */
+    void TerminateApplication(int exitCode = 0);
+    bool isTerminating() const { return m_terminating; }
+    int terminationCode() const { return m_terminationCode; }
     /** The pictures of the 32 × 32 popup image list by index (6 alert sign, 8 information sign). */
     static QIcon popupImage(int index);
 
@@ -401,6 +409,8 @@ private:
     // ---- Private state of the sections (keep each in its section's block) -------------------
     // shell
     bool m_sessionEnding = false;
+    bool m_terminating = false;
+    int m_terminationCode = 0;
 
     // search
     bool m_searchRunning = false;

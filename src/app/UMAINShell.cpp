@@ -261,7 +261,14 @@ void TFMAIN::SessionEnding()
     // Log-off or shut-down: end without refusing and without the browser's handshake.
     m_sessionEnding = true;
     QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        this, [this] { TerminateApplication(0); }, Qt::QueuedConnection);
+}
+
+void TFMAIN::TerminateApplication(int exitCode)
+{
+    m_terminating = true;
+    m_terminationCode = exitCode;
+    QCoreApplication::exit(exitCode);
 }
 
 // ---- Tray -------------------------------------------------------------------------------------
@@ -304,7 +311,7 @@ void TFMAIN::btHakkindaClick()
 void TFMAIN::btCikisClick()
 {
     // Ends the message loop without a close request, so no close handshake runs.
-    QCoreApplication::exit(0);
+    TerminateApplication(0);
 }
 
 void TFMAIN::MSJMANClick(AlertWindow* AAlertWindow)

@@ -163,6 +163,21 @@ void TFSPLASH::Execute()
     exec();
 }
 
+int RunSplashAndMessageLoop()
+{
+    TFSPLASH splash;
+    splash.Execute();
+    // The splash's loop also ends when the program is told to end: the main loop must not start then.
+    if (FMAIN->isTerminating()) {
+        return FMAIN->terminationCode();
+    }
+    FMAIN->showMaximized();
+    if (FMAIN->isTerminating()) {
+        return FMAIN->terminationCode();
+    }
+    return QApplication::exec();
+}
+
 void TFSPLASH::Timer1Timer()
 {
     Timer1->stop();
