@@ -230,11 +230,11 @@ void TFMAIN::buildSearchPage()
     btAktarPDF->setEnabled(false);
     btAktar->setMenu(exportMenu);
 
-    connect(btDetayGoster, &QAction::triggered, this, &TFMAIN::btDetayGosterClick);
-    connect(btIhaleSonucGoster, &QAction::triggered, this, &TFMAIN::btIhaleSonucGosterClick);
-    connect(btTarayicidaAc, &QAction::triggered, this, &TFMAIN::btTarayicidaAcClick);
-    connect(grid, &DataGrid::popupRequested, this, &TFMAIN::openGridMenu);
-    connect(grid, &DataGrid::cellDoubleClicked, this, &TFMAIN::cxGrid1DBTableView1CellDblClick);
+    connect(btDetayGoster, &QAction::triggered, this, guarded(this, &TFMAIN::btDetayGosterClick));
+    connect(btIhaleSonucGoster, &QAction::triggered, this, guarded(this, &TFMAIN::btIhaleSonucGosterClick));
+    connect(btTarayicidaAc, &QAction::triggered, this, guarded(this, &TFMAIN::btTarayicidaAcClick));
+    connect(grid, &DataGrid::popupRequested, this, guarded(this, &TFMAIN::openGridMenu));
+    connect(grid, &DataGrid::cellDoubleClicked, this, guarded(this, &TFMAIN::cxGrid1DBTableView1CellDblClick));
 }
 
 void TFMAIN::openGridMenu(const QPoint& globalPos, int row, bool filterRow)
@@ -311,7 +311,7 @@ void TFMAIN::runQueuedSearch()
         return;
     }
     m_searchQueued = false;
-    GetTumListe();
+    runGuarded([this] { GetTumListe(); });
 }
 
 void TFMAIN::SplashFirstSearch()
@@ -320,7 +320,7 @@ void TFMAIN::SplashFirstSearch()
         return;
     }
     RESTRequestIhale->executeAsync(
-        this, [this] { Execute_OnListCompleted(); }, [this](const QString& error) { Execute_OnListError(error); });
+        this, guarded(this, &TFMAIN::Execute_OnListCompleted), guarded(this, &TFMAIN::Execute_OnListError));
 }
 
 void TFMAIN::Execute_OnListCompleted()
@@ -354,7 +354,7 @@ void TFMAIN::GetTumListe()
         return;
     }
     RESTRequestIhale->executeAsync(
-        this, [this] { GetTumListe_OnCompleted(); }, [this](const QString& error) { GetTumListe_OnError(error); });
+        this, guarded(this, &TFMAIN::GetTumListe_OnCompleted), guarded(this, &TFMAIN::GetTumListe_OnError));
     FBAR->ShowModal();
     CheckNewRec();
 }

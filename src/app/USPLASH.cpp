@@ -14,6 +14,7 @@
 
 #include "app/UMAIN.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/ErrorBox.h"
 
 namespace
 {
@@ -128,12 +129,12 @@ TFSPLASH::TFSPLASH(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(5000);
-    connect(Timer1, &QTimer::timeout, this, &TFSPLASH::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, guarded(this, &TFSPLASH::Timer1Timer));
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, &TFSPLASH::Timer2Timer);
+    connect(Timer2, &QTimer::timeout, this, guarded(this, &TFSPLASH::Timer2Timer));
     Timer2->start();
 }
 
@@ -207,7 +208,7 @@ bool TFSPLASH::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowUnblocked && m_closeWhenUnblocked) {
         m_closeWhenUnblocked = false;
-        QTimer::singleShot(0, this, &TFSPLASH::Timer1Timer);
+        QTimer::singleShot(0, this, guarded(this, &TFSPLASH::Timer1Timer));
     }
     return QDialog::event(event);
 }
@@ -215,7 +216,7 @@ bool TFSPLASH::event(QEvent* event)
 bool TFSPLASH::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
-        Image1MouseDown();
+        runGuarded([this] { Image1MouseDown(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);
