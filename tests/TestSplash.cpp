@@ -204,7 +204,9 @@ private slots:
         QCOMPARE(exitCode, 0);
         QVERIFY(guard.isActive());
         QVERIFY(!FMAIN->isVisible());
-        // The loops' "end now" is kept until the message loop has run once: clear it for the next tests.
+        // The windows go as the program's end has them go, with the loops' "end now" still in force.
+        m_windows.reset();
+        // That is kept until the message loop has run once: clear it for the next tests.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
     }
