@@ -18,14 +18,12 @@ void TrayIcon::onActivated(int reason)
 {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        m_lastTrigger.start();
-        break;
     case QSystemTrayIcon::DoubleClick:
-        // A double click's first press has already come as a single activation.
-        if (m_lastTrigger.isValid() && m_lastTrigger.elapsed() <= QApplication::doubleClickInterval()) {
-            m_lastTrigger.invalidate();
+        // One gesture, one show: a double click comes as a single activation first (some trays send two).
+        if (m_lastActivation.isValid() && m_lastActivation.elapsed() <= QApplication::doubleClickInterval()) {
             return;
         }
+        m_lastActivation.start();
         break;
     case QSystemTrayIcon::Context:
         emit rightButtonReleased();

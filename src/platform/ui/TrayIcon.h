@@ -63,5 +63,5 @@ private:
     QPointer<QWidget> m_window;
     QSystemTrayIcon* m_tray = nullptr;
     bool m_minimizing = false;
-    QElapsedTimer m_lastTrigger;
+    QElapsedTimer m_lastActivation;
 };
