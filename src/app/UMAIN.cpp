@@ -11,6 +11,7 @@
 #include "platform/engine/TChromium.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/ImageComboBox.h"
 #include "platform/ui/ModalShade.h"
 #include "platform/ui/Skins.h"
@@ -114,6 +115,6 @@ void TFMAIN::showEvent(QShowEvent* event)
     // The show event of the Parts runs once per process; later returns from the tray do not repeat it.
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
-        FormShow();
+        runGuarded([this] { FormShow(); });
     }
 }

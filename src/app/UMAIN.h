@@ -137,12 +137,25 @@ public:
     void MSJMANClick(AlertWindow* AAlertWindow);
     /** The desktop session ends (log-off, shut-down): the program ends without asking anyone. */
     void SessionEnding();
+    /**
+     * Ends the program from any state: every event loop running now ends (the message loop's and
+     * those of modal windows), and the message loop does not start afresh when the program has not
+     * reached it yet (see RunSplashAndMessageLoop).
+     */
+    void TerminateApplication(int exitCode = 0);
+    bool isTerminating() const { return m_terminating; }
+    int terminationCode() const { return m_terminationCode; }
     /** The pictures of the 32 × 32 popup image list by index (6 alert sign, 8 information sign). */
     static QIcon popupImage(int index);
 
     // ---- Tender search and tender list (UMAINSearch.cpp) -----------------------------------
     /** The splash's first search, with the splash's own completion and error handlers. */
     void SplashFirstSearch();
+    /**
+     * Runs one search behind the busy window and returns when it has ended, with the new-tender
+     * check. Asked for while isSearchBlocked(), it queues one search instead (at most one waits), which
+     * starts with the editors' values of that moment once the blocking search or busy window has ended.
+     */
     void GetTumListe();
     void nbihaleListeClick();
     /** The search's JSON body from the settings page, or an error that names the wrong setting. */
@@ -155,10 +168,13 @@ public:
     /** Double click in the grid: a data row opens the detail; the filter row does nothing. */
     void cxGrid1DBTableView1CellDblClick(int row, int column, bool filterRow);
     /**
-     * True while a tender search is outstanding (the splash's included) or another request holds the
-     * busy window: no further search starts then, and none is queued.
+     * True while a tender search's request is outstanding (the splash's included) or another request
+     * holds the busy window: a search asked for then waits in the queue. A search's message does not
+     * block: the search has ended with its request.
      */
     bool isSearchBlocked() const;
+    /** A search waits to start once the blocking one has ended. */
+    bool isSearchQueued() const { return m_searchQueued; }
 
     // ---- Settings page (UMAINSettings.cpp) --------------------------------------------------
     void LoadCities();
@@ -409,11 +425,18 @@ private:
     // ---- Private state of the sections (keep each in its section's block) -------------------
     // shell
     bool m_sessionEnding = false;
+    bool m_terminating = false;
+    int m_terminationCode = 0;
 
     // search
     bool m_searchRunning = false;
+    bool m_searchQueued = false;
     /** Checks, builds the filter and detaches the grid; false when no search may start now. */
     bool beginSearch(bool shade);
+    /** The request has ended and the grid is bound again: a queued search may start. */
+    void endSearch();
+    void queueSearch();
+    void runQueuedSearch();
     TenderTable::FavouriteLookup m_favouriteLookup;
     void openGridMenu(const QPoint& globalPos, int row, bool filterRow);
 
