@@ -28,4 +28,8 @@ pids+=($!)
 sleep 1
 
 cd "$build"
+# Libraries that the sanitized pass keeps loaded for the whole run (see test.sh).
+if [ -n "${MELTORA_TEST_PRELOAD:-}" ]; then
+    export LD_PRELOAD="$MELTORA_TEST_PRELOAD"
+fi
 ctest --output-on-failure -j "$(nproc)" "$@"
