@@ -337,7 +337,9 @@ void TFMAIN::Chromium1DownloadUpdated(ICefBrowser browser,
     if (!Chromium1->IsSameBrowser(browser)) {
         return;
     }
-    if (const auto description = DownloadList::descriptionFor(item)) {
+    const int known = m_downloads.find(item.FullPath);
+    const QString shown = known >= 0 ? m_downloads.entries().at(known).description : QString();
+    if (const auto description = DownloadList::descriptionFor(item, shown)) {
         const int index = FindOrAddDownloadItem(item.FullPath);
         m_downloads.setDescription(index, *description);
         showDownloadEntry(index);
