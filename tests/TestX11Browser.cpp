@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -246,18 +247,40 @@ private slots:
         window->btBBAnasayfa->trigger();
         QCOMPARE(window->edURL->text(), start);
         QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), start, 15000);
+    }
 
-        // The address box follows the page's width, but only while the browser page shows.
-        window->cxPageControl1->setCurrentIndex(0);
-        const int before = window->edURL->width();
-        window->resize(900, 700);
-        QTest::qWait(0);
-        QTRY_COMPARE(window->size(), QSize(900, 700));
-        QCoreApplication::processEvents();
-        QCOMPARE(window->edURL->width(), before);
+    void addressBoxTakesTheFreeWidth_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow") << QSize(900, 700);
+        QTest::newRow("1600 wide") << QSize(1600, 1000);
+        QTest::newRow("1920 wide") << QSize(1920, 1200);
+    }
+
+    void addressBoxTakesTheFreeWidth()
+    {
+        QFETCH(QSize, size);
+        auto window = std::make_unique<TFMAIN>();
         window->cxPageControl1->setCurrentIndex(3);
-        window->resize(1000, 700);
-        QTRY_COMPARE(window->edURL->width(), window->tabBroser->width() - 100);
+        window->resize(1200, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size);
+        QTRY_VERIFY(window->edURL->isVisible());
+        QVERIFY2(window->edURL->width() >= 200, qPrintable(QString::number(window->edURL->width())));
+        // Not in the toolbar's overflow: the box ends inside the toolbar, whose overflow button stays hidden.
+        const QRect box(window->edURL->mapTo(window->barBROWSER, QPoint(0, 0)), window->edURL->size());
+        QVERIFY(window->barBROWSER->rect().contains(box));
+        for (const auto* button : window->barBROWSER->findChildren<QToolButton*>()) {
+            if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+                QVERIFY(!button->isVisible());
+            }
+        }
+        // It takes what the buttons leave: the toolbar has no room to spare beside it.
+        const QWidget* lastButton = window->barBROWSER->widgetForAction(window->btBBAnasayfa);
+        QVERIFY(lastButton && lastButton->isVisible());
+        QVERIFY(window->barBROWSER->width() - box.right() < 20);
     }
 
     void lookupFillsTheFormAndSearches_data()

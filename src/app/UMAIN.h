@@ -276,7 +276,6 @@ public:
     void btBBIleriClick();
     void btBBYenileClick();
     void btBBAnasayfaClick();
-    void FormResize();
 
     // ---- Fields -----------------------------------------------------------------------------
     std::atomic<bool> isDone{false};

@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QIcon>
 #include <QLabel>
@@ -29,30 +28,6 @@ namespace
     constexpr int DownloadPage = 4;
     // How long a lookup waits at most for the page to finish loading.
     constexpr int LookupWaitMs = 30000;
-
-    /** Calls the window's resize handler once the window has laid out its pages. */
-    class ResizeWatcher final : public QObject
-    {
-    public:
-        explicit ResizeWatcher(TFMAIN* window)
-            : QObject(window)
-            , m_window(window)
-        {
-            window->installEventFilter(this);
-        }
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (watched == m_window && event->type() == QEvent::Resize) {
-                QMetaObject::invokeMethod(m_window, &TFMAIN::FormResize, Qt::QueuedConnection);
-            }
-            return false;
-        }
-
-    private:
-        TFMAIN* m_window;
-    };
 } // namespace
 
 void TFMAIN::buildBrowserPage()
@@ -81,7 +56,9 @@ void TFMAIN::buildBrowserPage()
     edURL = new QLineEdit(barBROWSER);
     edURL->setObjectName(QStringLiteral("edURL"));
     edURL->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edURL->setFixedWidth(1172);
+    // The box takes the width that the buttons leave (their captions show), so the toolbar never
+    // moves it into its overflow.
+    edURL->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     edURL->setText(startPageAddress());
     barBROWSER->addWidget(edURL);
     layout->addWidget(barBROWSER);
@@ -134,8 +111,6 @@ void TFMAIN::buildBrowserPage()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &TFMAIN::Timer1Timer);
-
-    new ResizeWatcher(this);
 }
 
 QString TFMAIN::startPageAddress() const
@@ -229,13 +204,6 @@ void TFMAIN::btBBAnasayfaClick()
 {
     edURL->setText(startPageAddress());
     Chromium1->LoadURL(edURL->text());
-}
-
-void TFMAIN::FormResize()
-{
-    if (cxPageControl1->currentIndex() == BrowserPage) {
-        edURL->setFixedWidth(qMax(0, tabBroser->width() - 100));
-    }
 }
 
 void TFMAIN::btTarayicidaAcClick()
