@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -414,6 +415,13 @@ private slots:
         QVERIFY(entry >= 0);
         const QString description = window->downloadEntries().entries().at(entry).description;
         QVERIFY2(description.startsWith(broken + QStringLiteral(" : %")), qPrintable(description));
+        // The last progress text stays, marked as not finished.
+        const QString unfinished = QStringLiteral(" (Tamamlanamadı)");
+        const auto lastProgress = std::find_if(interrupted.descriptions.crbegin(),
+                                               interrupted.descriptions.crend(),
+                                               [&](const QString& d) { return !d.endsWith(unfinished); });
+        QVERIFY(lastProgress != interrupted.descriptions.crend());
+        QCOMPARE(description, *lastProgress + unfinished);
 
         QCOMPARE(window->downloadEntries().entries().size(), 3);
         QCOMPARE(window->dxRibbonBackstageViewGalleryControl1->count(), 3);
@@ -456,39 +464,96 @@ private slots:
         QCOMPARE(window->dxRibbonBackstageViewGalleryControl1->count(), 0);
     }
 
-    void closeHandshake()
+    void closeToTheTrayKeepsTheBrowserAndItsDownload()
     {
         auto window = openWindow();
-        window->close(); // the first close starts the browser's close and is refused
-        QVERIFY(window->FClosing);
+        lookUp(*window, QStringLiteral("2026/123456"), QStringLiteral("2026/123456"));
+        QTemporaryDir chosen;
+        QVERIFY(chosen.isValid());
+        const QString target = chosen.filePath(QStringLiteral("yavas.pdf"));
+        TChromium::setNextSaveDialog([&](const QString&) { return target; });
+        TCefDownloadItem last;
+        const auto original = window->Chromium1->OnDownloadUpdated;
+        window->Chromium1->OnDownloadUpdated =
+            [&](ICefBrowser b, const TCefDownloadItem& item, ICefDownloadItemCallback& cb) {
+                original(b, item, cb);
+                last = item;
+            };
+        clickElement(*window, QStringLiteral("yavas"));
+        QVERIFY(waitFor([&] { return last.IsInProgress && last.ReceivedBytes > 0; }, 30000));
+
+        // Closed to the tray while the download runs: it goes on to its end.
+        window->close();
         QVERIFY(!window->isVisible() || window->isMinimized());
         QTRY_VERIFY_WITH_TIMEOUT(window->FCanClose, 15000);
-        QVERIFY(window->CEFWindowParent1.isNull());
-        QVERIFY(!window->Chromium1->Initialized());
-        const bool loading = window->isDone;
+        QVERIFY(!last.IsComplete);
+        QVERIFY(waitFor([&] { return last.IsComplete || last.IsCanceled || last.IsInterrupted; }, 60000));
+        window->Chromium1->OnDownloadUpdated = original;
+        QVERIFY(last.IsComplete);
+        QCOMPARE(QFileInfo(target).size(), qint64(FakeSiteDocumentSize));
+        const int entry = findEntry(*window, QStringLiteral("yavas.pdf"));
+        QVERIFY(entry >= 0);
+        QCOMPARE(window->downloadEntries().entries().at(entry).description, target + QStringLiteral(" (Tamamlandı)"));
 
-        // Afterwards the toolbar does nothing, and no browser comes back.
-        window->btBBGeri->trigger();
-        window->btBBIleri->trigger();
-        window->btBBYenile->trigger();
+        // Back from the tray, the page works as before: its layout, the toolbar and the lookup.
+        window->btShowFormClick();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->Chromium1->Initialized());
+        QVERIFY(!window->CEFWindowParent1.isNull());
+        QSignalSpy loaded(window->Chromium1->page(), &QWebEnginePage::loadFinished);
         window->btBBAnasayfa->trigger();
-        QVERIFY(!window->Chromium1->CreateBrowser(window->CEFWindowParent1));
-        QVERIFY(!window->Chromium1->Initialized());
-        QVERIFY(!window->Timer1->isActive());
-        window->btTarayicidaAcClick();
-        QCOMPARE(window->cxPageControl1->currentIndex(), 3);
-        QCOMPARE(bool(window->isDone), loading);
-        QVERIFY(!window->BrowserCloseStart());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 15000);
+        lookUp(*window, QStringLiteral("2025/654321"), QStringLiteral("2025/654321"));
+        QVERIFY(window->CEFWindowParent1->height() > window->tabBroser->height() / 2);
+        const auto* view = window->CEFWindowParent1->findChild<QWebEngineView*>();
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(view->size(), window->CEFWindowParent1->size());
+
+        // Every later close goes to the tray too, and the browser stays.
+        window->close();
+        QTRY_VERIFY(!window->isVisible() || window->isMinimized());
+        QVERIFY(window->Chromium1->Initialized());
     }
 
-    void closeWithoutABrowser()
+    void programEndsWhileADownloadRuns()
+    {
+        auto window = openWindow();
+        lookUp(*window, QStringLiteral("2026/123456"), QStringLiteral("2026/123456"));
+        QTemporaryDir chosen;
+        QVERIFY(chosen.isValid());
+        const QString target = chosen.filePath(QStringLiteral("yavas.pdf"));
+        TChromium::setNextSaveDialog([&](const QString&) { return target; });
+        bool running = false;
+        const auto original = window->Chromium1->OnDownloadUpdated;
+        window->Chromium1->OnDownloadUpdated =
+            [&](ICefBrowser b, const TCefDownloadItem& item, ICefDownloadItemCallback& cb) {
+                original(b, item, cb);
+                running = running || (item.IsInProgress && item.ReceivedBytes > 0);
+            };
+        clickElement(*window, QStringLiteral("yavas"));
+        QVERIFY(waitFor([&] { return running; }, 30000));
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(window->FCanClose, 15000);
+        // The windows go as the program ends: the download is cancelled with them, its partial file
+        // goes, and nothing reports to a window that has gone.
+        window.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(chosen.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                                 10000);
+    }
+
+    void closeBeforeTheBrowserExists()
     {
         TChromium::refuseNextCreates(1000000);
         auto window = std::make_unique<TFMAIN>();
         QVERIFY(window->Timer1->isActive());
-        QVERIFY(!window->BrowserCloseStart());
-        QVERIFY(!window->Timer1->isActive());
+        window->show();
+        window->close();
+        QTRY_VERIFY(window->FCanClose);
+        // The creation goes on while the window is in the tray; the browser then loads its start page.
+        QVERIFY(window->Timer1->isActive());
         TChromium::refuseNextCreates(0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Chromium1->Initialized(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), m_site->httpUrl() + searchPagePath(), 30000);
     }
 };
 

@@ -93,8 +93,6 @@ void TFMAIN::buildBrowserPage()
         Chromium1LoadingStateChange(b, loading, back, forward);
     };
     Chromium1->OnAfterCreated = [this](ICefBrowser b) { Chromium1AfterCreated(b); };
-    Chromium1->OnClose = [this](ICefBrowser b, TCefCloseBrowserAction& action) { Chromium1Close(b, action); };
-    Chromium1->OnBeforeClose = [this](ICefBrowser b) { Chromium1BeforeClose(b); };
     Chromium1->OnBeforeDownload = [this](ICefBrowser b,
                                          const TCefDownloadItem& item,
                                          const QString& suggestedName,
@@ -140,11 +138,6 @@ void TFMAIN::WMBrowserCreated()
     Chromium1->LoadURL(edURL->text());
 }
 
-void TFMAIN::WMBrowserDestroy()
-{
-    delete CEFWindowParent1.data();
-}
-
 void TFMAIN::Chromium1LoadStart(ICefBrowser browser)
 {
     Q_UNUSED(browser);
@@ -157,32 +150,6 @@ void TFMAIN::Chromium1LoadingStateChange(ICefBrowser browser, bool isLoading, bo
     Q_UNUSED(canGoBack);
     Q_UNUSED(canGoForward);
     isDone = !isLoading;
-}
-
-void TFMAIN::Chromium1Close(ICefBrowser browser, TCefCloseBrowserAction& action)
-{
-    Q_UNUSED(browser);
-    QMetaObject::invokeMethod(this, &TFMAIN::WMBrowserDestroy, Qt::QueuedConnection);
-    action = cbaDelay;
-}
-
-void TFMAIN::Chromium1BeforeClose(ICefBrowser browser)
-{
-    Q_UNUSED(browser);
-    FCanClose = true;
-    QMetaObject::invokeMethod(
-        this, [this] { close(); }, Qt::QueuedConnection);
-}
-
-bool TFMAIN::BrowserCloseStart()
-{
-    // A browser that was never made is not made later either.
-    Timer1->stop();
-    if (!Chromium1->Initialized()) {
-        return false;
-    }
-    Chromium1->CloseAllBrowsers();
-    return true;
 }
 
 void TFMAIN::btBBGeriClick()
@@ -210,7 +177,7 @@ void TFMAIN::btTarayicidaAcClick()
 {
     cxPageControl1->setCurrentIndex(BrowserPage);
     QCoreApplication::processEvents();
-    // Without a browser (not made yet, or closed) there is no page to wait for or to fill.
+    // Without a browser (not made yet) there is no page to wait for or to fill.
     if (!Chromium1->Initialized()) {
         return;
     }

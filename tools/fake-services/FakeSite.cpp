@@ -13,6 +13,7 @@ namespace
 
     constexpr std::size_t ChunkSize = 16 * 1024;
     constexpr auto ChunkPause = std::chrono::milliseconds(40);
+    constexpr auto SlowChunkPause = std::chrono::milliseconds(400);
 
     const char* const SearchPage = R"html(<!DOCTYPE html>
 <html lang="tr">
@@ -45,7 +46,7 @@ document.getElementById('ara').addEventListener('click', function () {
   baslik.textContent = yil.value + '/' + no.value;
   sonuc.appendChild(baslik);
   [['ilan', 'ilan.pdf', 'İhale İlanı'], ['sartname', 'sartname.zip', 'İdari Şartname'],
-   ['kesik', 'kesik.pdf', 'Teknik Şartname']].forEach(function (d) {
+   ['kesik', 'kesik.pdf', 'Teknik Şartname'], ['yavas', 'yavas.pdf', 'Zeyilname']].forEach(function (d) {
     var a = document.createElement('a');
     a.id = d[0];
     a.href = '/EKAP/Ortak/Dokuman/' + d[1];
@@ -129,6 +130,17 @@ void addFakeSiteRoutes(httplib::Server& server)
             const std::string bytes = documentBytes(offset, n);
             return sink.write(bytes.data(), bytes.size());
         });
+    });
+    server.Get("/EKAP/Ortak/Dokuman/yavas.pdf", [](const httplib::Request&, httplib::Response& res) {
+        asAttachment(res, "yavas.pdf");
+        res.set_content_provider(FakeSiteDocumentSize,
+                                 "application/octet-stream",
+                                 [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     std::this_thread::sleep_for(SlowChunkPause);
+                                     const std::size_t n = std::min(length, ChunkSize);
+                                     const std::string bytes = documentBytes(offset, n);
+                                     return sink.write(bytes.data(), bytes.size());
+                                 });
     });
     server.Get("/EKAP/Ortak/Dokuman/kesik.pdf", [](const httplib::Request&, httplib::Response& res) {
         asAttachment(res, "kesik.pdf");

@@ -14,9 +14,10 @@ namespace httplib
  *   which keeps the page loading until then.
  * - "/EKAP/Ortak/Duyurular.html": a page of the site without the search form.
  * - "/EKAP/Ortak/Dokuman/ilan.pdf" (FakeSiteDocumentSize bytes, with a length),
- *   "/EKAP/Ortak/Dokuman/sartname.zip" (the same size, sent without a length) and
- *   "/EKAP/Ortak/Dokuman/kesik.pdf" (announces the size, breaks off after a quarter): all sent in
- *   small pieces with pauses, so a download reports its progress.
+ *   "/EKAP/Ortak/Dokuman/sartname.zip" (the same size, sent without a length),
+ *   "/EKAP/Ortak/Dokuman/kesik.pdf" (announces the size, breaks off after a quarter) and
+ *   "/EKAP/Ortak/Dokuman/yavas.pdf" (as ilan.pdf, over about six seconds): all sent in small pieces
+ *   with pauses, so a download reports its progress.
  */
 void addFakeSiteRoutes(httplib::Server& server);
 
