@@ -555,6 +555,56 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->Chromium1->Initialized(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), m_site->httpUrl() + searchPagePath(), 30000);
     }
+
+    void pagesThatOpenWindows_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("click"); // the element clicked once the page has loaded, or none
+        QTest::addColumn<int>("asked"); // the windows the page has asked for when nothing loads
+        QTest::addColumn<QString>("loaded"); // the one address loaded afterwards, or none
+        const QString windows = QStringLiteral("/EKAP/Ortak/Pencereler.html");
+        const QString notices = QStringLiteral("/EKAP/Ortak/Duyurular.html");
+        QTest::newRow("windows without an address") << windows << "bos" << 20 << QString();
+        QTest::newRow("two windows at one click") << windows << "iki" << 0 << notices + QStringLiteral("?ilk");
+        QTest::newRow("a link to a new window") << windows << "yeni" << 0 << notices;
+        QTest::newRow("a script address") << windows << "betik" << 1 << QString();
+        QTest::newRow("a window on load") << windows + QStringLiteral("?acilista") << QString() << 1 << QString();
+        QTest::newRow("a frame of another origin on load")
+            << windows + QStringLiteral("?cerceve") << QString() << 1 << QString();
+    }
+
+    void pagesThatOpenWindows()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, click);
+        QFETCH(int, asked);
+        QFETCH(QString, loaded);
+        auto window = openWindow();
+        auto* browserPage = window->Chromium1->page();
+        const QString start = m_site->httpUrl() + page;
+        QSignalSpy finished(browserPage, &QWebEnginePage::loadFinished);
+        window->Chromium1->LoadURL(start);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 15000);
+        QCOMPARE(window->Chromium1->mainFrameUrl(), start);
+        QStringList visited;
+        connect(browserPage, &QWebEnginePage::urlChanged, window.get(), [&](const QUrl& url) {
+            visited << url.toString();
+        });
+        if (!click.isEmpty()) {
+            clickElement(*window, click);
+        }
+        if (loaded.isEmpty()) {
+            QVERIFY(waitFor([&] { return evaluate(*window, QStringLiteral("window.acilan")).toInt() >= asked; }));
+        } else {
+            QVERIFY(waitFor([&] { return !visited.isEmpty(); }));
+        }
+        const QStringList expected = loaded.isEmpty() ? QStringList() : QStringList{m_site->httpUrl() + loaded};
+        // Nothing further comes: no second address, no page of its own for any window.
+        QTest::qWait(1500);
+        QCOMPARE(visited, expected);
+        QCOMPARE(window->findChildren<QWebEnginePage*>().size(), 1);
+        QVERIFY(evaluate(*window, QStringLiteral("document.title")).toString() != QLatin1String("betik"));
+    }
 };
 
 int main(int argc, char** argv)

@@ -66,6 +66,54 @@ document.getElementById('ara').addEventListener('click', function () {
 <body><h1>Duyurular</h1><p>Yeni duyuru yok.</p></body></html>
 )html";
 
+    // Opens windows in the ways pages do, and counts the windows it has asked for in `window.acilan`.
+    // "?acilista" opens one on load; "?cerceve" holds a frame of another origin (localhost in place of
+    // 127.0.0.1) that opens one on load.
+    const char* const WindowsPage = R"html(<!DOCTYPE html>
+<html lang="tr"><head><meta charset="utf-8"><title>EKAP - Pencereler</title></head>
+<body>
+<h1>Pencereler</h1>
+<button id="bos" type="button">Boş pencereler</button>
+<button id="iki" type="button">İki pencere</button>
+<button id="betik" type="button">Betik adresi</button>
+<a id="yeni" href="/EKAP/Ortak/Duyurular.html" target="_blank">Duyurular</a>
+<script>
+window.acilan = 0;
+function ac(address) { window.open(address); window.acilan++; }
+window.addEventListener('message', function (e) { if (e.data === 'acildi') { window.acilan++; } });
+document.getElementById('yeni').addEventListener('click', function () { window.acilan++; });
+document.getElementById('bos').addEventListener('click', function () {
+  for (var i = 0; i < 20; ++i) { ac(''); }
+});
+document.getElementById('iki').addEventListener('click', function () {
+  ac('/EKAP/Ortak/Duyurular.html?ilk');
+  ac('/EKAP/Ortak/Duyurular.html?ikinci');
+});
+document.getElementById('betik').addEventListener('click', function () {
+  ac('javascript:document.title="betik"');
+});
+if (location.search === '?acilista') {
+  window.addEventListener('load', function () { ac('/EKAP/Ortak/Pencereler.html?acilista'); });
+}
+if (location.search === '?cerceve') {
+  var frame = document.createElement('iframe');
+  frame.src = 'http://localhost:' + location.port + '/EKAP/Ortak/Cerceve.html';
+  document.body.appendChild(frame);
+}
+</script>
+</body></html>
+)html";
+
+    const char* const FramePage = R"html(<!DOCTYPE html>
+<html lang="tr"><head><meta charset="utf-8"><title>Reklam</title></head>
+<body><p>Reklam</p>
+<script>
+window.open('http://localhost:' + location.port + '/EKAP/Ortak/Duyurular.html?cerceve', '_blank');
+parent.postMessage('acildi', '*');
+</script>
+</body></html>
+)html";
+
     // A 1x1 transparent GIF.
     const unsigned char Pixel[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
                                    0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04,
@@ -106,6 +154,12 @@ void addFakeSiteRoutes(httplib::Server& server)
     });
     server.Get("/EKAP/Ortak/Duyurular.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(OtherPage, "text/html; charset=utf-8");
+    });
+    server.Get("/EKAP/Ortak/Pencereler.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(WindowsPage, "text/html; charset=utf-8");
+    });
+    server.Get("/EKAP/Ortak/Cerceve.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(FramePage, "text/html; charset=utf-8");
     });
     server.Get("/EKAP/Ortak/Dokuman/ilan.pdf", [](const httplib::Request&, httplib::Response& res) {
         asAttachment(res, "ilan.pdf");

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -19,53 +20,15 @@ namespace
     int s_refusals = 0;
 
     /**
-     * Stands for a window that a page asks to open: its first address is loaded in the page that
-     * asked instead, and it goes. The asking page keeps its document, so the site's document links
-     * and their downloads work in the one browser.
+     * An address a new window may load in the page: http or https only. Loaded by the program, any
+     * other (javascript:, data:, file:) would run or show in the page with more rights than the
+     * page that asked for it has.
      */
-    class NewWindowCatcher final : public QWebEnginePage
+    bool isWebAddress(const QUrl& url)
     {
-    public:
-        NewWindowCatcher(QWebEngineProfile* profile, QWebEnginePage* opener)
-            : QWebEnginePage(profile, opener)
-            , m_opener(opener)
-        {
-        }
-
-    protected:
-        bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-        {
-            if (isMainFrame && m_opener && url.isValid() && !url.isEmpty()) {
-                // Not from inside the engine's navigation call.
-                QPointer<QWebEnginePage> opener = m_opener;
-                QMetaObject::invokeMethod(
-                    opener,
-                    [opener, url] {
-                        if (opener) {
-                            opener->load(url);
-                        }
-                    },
-                    Qt::QueuedConnection);
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        QPointer<QWebEnginePage> m_opener;
-    };
-
-    class ChromiumPage final : public QWebEnginePage
-    {
-    public:
-        ChromiumPage(QWebEngineProfile* profile, QObject* parent)
-            : QWebEnginePage(profile, parent)
-        {
-        }
-
-    protected:
-        QWebEnginePage* createWindow(WebWindowType) override { return new NewWindowCatcher(profile(), this); }
-    };
+        return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+               && !url.host().isEmpty();
+    }
 
     QString askSaveFileName(QWidget* parent, const QString& proposed)
     {
@@ -208,7 +171,7 @@ bool TChromium::CreateBrowser(TCEFWindowParent* host)
     }
 
     auto* view = new QWebEngineView(host);
-    auto* page = new ChromiumPage(m_profile, view);
+    auto* page = new QWebEnginePage(m_profile, view);
     view->setPage(page);
     view->setGeometry(host->rect());
     view->show();
@@ -236,6 +199,25 @@ bool TChromium::CreateBrowser(TCEFWindowParent* host)
         if (OnLoadingStateChange) {
             OnLoadingStateChange(page, false, history->canGoBack(), history->canGoForward());
         }
+    });
+    // No page is made for a window that a page asks for: left unanswered, the engine drops it at once.
+    // Only a window asked for at the user's gesture loads its address, in this page; the engine spends
+    // the gesture on the first window, so a gesture loads one address at most.
+    connect(page, &QWebEnginePage::newWindowRequested, this, [this, page](QWebEngineNewWindowRequest& request) {
+        const QUrl url = request.requestedUrl();
+        if (!request.isUserInitiated() || !isWebAddress(url)) {
+            return;
+        }
+        QPointer<QWebEnginePage> target = page;
+        // Not from inside the engine's window call.
+        QMetaObject::invokeMethod(
+            this,
+            [target, url] {
+                if (target) {
+                    target->load(url);
+                }
+            },
+            Qt::QueuedConnection);
     });
 
     const ICefBrowser browser = page;

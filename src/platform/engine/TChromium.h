@@ -70,9 +70,11 @@ public:
  * The browser component over Qt WebEngine: one browser in a host window, with an off-the-record
  * profile (no cache folder, nothing written to disk). The events are raised on the GUI thread,
  * the creation event queued after the call that causes it, as the engine would. The browser lives
- * as long as the component or its host window. A page that asks for a new window is opened in the
- * browser's own page. A download is reported with the browser that started it, also once that
- * browser has gone.
+ * as long as the component or its host window.
+ *
+ * A page gets no window of its own: a new window that the user's gesture asks for loads its address
+ * (http or https) in the browser's page, one address per gesture; any other is dropped at once.
+ * A download is reported with the browser that started it, also once that browser has gone.
  */
 class TChromium final : public QObject
 {
