@@ -169,6 +169,25 @@ private:
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
     }
 
+    /**
+     * Looks a tender up, starts the download of the slow document into `target` and waits until
+     * bytes arrive; `last` follows the download's every report from then on.
+     */
+    bool startSlowDownload(TFMAIN& window, const QString& target, TCefDownloadItem& last)
+    {
+        lookUp(window, QStringLiteral("2026/123456"), QStringLiteral("2026/123456"));
+        TChromium::setNextSaveDialog([target](const QString&) { return target; });
+        const auto original = window.Chromium1->OnDownloadUpdated;
+        window.Chromium1->OnDownloadUpdated =
+            [original, &last](ICefBrowser b, const TCefDownloadItem& item, ICefDownloadItemCallback& cb) {
+                original(b, item, cb);
+                last = item;
+            };
+        clickElement(window, QStringLiteral("yavas"));
+        return !QTest::currentTestFailed()
+               && waitFor([&] { return last.IsInProgress && last.ReceivedBytes > 0; }, 30000);
+    }
+
     static int findEntry(TFMAIN& window, const QString& caption)
     {
         const auto& entries = window.downloadEntries().entries();
@@ -466,21 +485,12 @@ private slots:
 
     void closeToTheTrayKeepsTheBrowserAndItsDownload()
     {
-        auto window = openWindow();
-        lookUp(*window, QStringLiteral("2026/123456"), QStringLiteral("2026/123456"));
         QTemporaryDir chosen;
         QVERIFY(chosen.isValid());
         const QString target = chosen.filePath(QStringLiteral("yavas.pdf"));
-        TChromium::setNextSaveDialog([&](const QString&) { return target; });
         TCefDownloadItem last;
-        const auto original = window->Chromium1->OnDownloadUpdated;
-        window->Chromium1->OnDownloadUpdated =
-            [&](ICefBrowser b, const TCefDownloadItem& item, ICefDownloadItemCallback& cb) {
-                original(b, item, cb);
-                last = item;
-            };
-        clickElement(*window, QStringLiteral("yavas"));
-        QVERIFY(waitFor([&] { return last.IsInProgress && last.ReceivedBytes > 0; }, 30000));
+        auto window = openWindow();
+        QVERIFY(startSlowDownload(*window, target, last));
 
         // Closed to the tray while the download runs: it goes on to its end.
         window->close();
@@ -488,7 +498,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->FCanClose, 15000);
         QVERIFY(!last.IsComplete);
         QVERIFY(waitFor([&] { return last.IsComplete || last.IsCanceled || last.IsInterrupted; }, 60000));
-        window->Chromium1->OnDownloadUpdated = original;
         QVERIFY(last.IsComplete);
         QCOMPARE(QFileInfo(target).size(), qint64(FakeSiteDocumentSize));
         const int entry = findEntry(*window, QStringLiteral("yavas.pdf"));
@@ -517,21 +526,12 @@ private slots:
 
     void programEndsWhileADownloadRuns()
     {
-        auto window = openWindow();
-        lookUp(*window, QStringLiteral("2026/123456"), QStringLiteral("2026/123456"));
         QTemporaryDir chosen;
         QVERIFY(chosen.isValid());
         const QString target = chosen.filePath(QStringLiteral("yavas.pdf"));
-        TChromium::setNextSaveDialog([&](const QString&) { return target; });
-        bool running = false;
-        const auto original = window->Chromium1->OnDownloadUpdated;
-        window->Chromium1->OnDownloadUpdated =
-            [&](ICefBrowser b, const TCefDownloadItem& item, ICefDownloadItemCallback& cb) {
-                original(b, item, cb);
-                running = running || (item.IsInProgress && item.ReceivedBytes > 0);
-            };
-        clickElement(*window, QStringLiteral("yavas"));
-        QVERIFY(waitFor([&] { return running; }, 30000));
+        TCefDownloadItem last;
+        auto window = openWindow();
+        QVERIFY(startSlowDownload(*window, target, last));
         window->close();
         QTRY_VERIFY_WITH_TIMEOUT(window->FCanClose, 15000);
         // The windows go as the program ends: the download is cancelled with them, its partial file

@@ -134,6 +134,29 @@ parent.postMessage('acildi', '*');
         res.set_header("Content-Disposition", std::string("attachment; filename=\"") + name + "\"");
         res.set_header("Cache-Control", "no-store");
     }
+
+    /**
+     * Answers with the document `name`, announcing FakeSiteDocumentSize bytes and sending them in
+     * pieces, each after `pause`; the connection drops once `breakAt` bytes are sent.
+     */
+    void sendDocument(httplib::Response& res,
+                      const char* name,
+                      std::chrono::milliseconds pause,
+                      std::size_t breakAt = FakeSiteDocumentSize)
+    {
+        asAttachment(res, name);
+        res.set_content_provider(FakeSiteDocumentSize,
+                                 "application/octet-stream",
+                                 [pause, breakAt](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     if (offset >= breakAt) {
+                                         return false; // the connection is dropped here
+                                     }
+                                     std::this_thread::sleep_for(pause);
+                                     const std::size_t n = std::min(length, ChunkSize);
+                                     const std::string bytes = documentBytes(offset, n);
+                                     return sink.write(bytes.data(), bytes.size());
+                                 });
+    }
 } // namespace
 
 void setFakeSiteSlowPageMs(int ms)
@@ -161,17 +184,8 @@ void addFakeSiteRoutes(httplib::Server& server)
     server.Get("/EKAP/Ortak/Cerceve.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(FramePage, "text/html; charset=utf-8");
     });
-    server.Get("/EKAP/Ortak/Dokuman/ilan.pdf", [](const httplib::Request&, httplib::Response& res) {
-        asAttachment(res, "ilan.pdf");
-        res.set_content_provider(FakeSiteDocumentSize,
-                                 "application/octet-stream",
-                                 [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                     std::this_thread::sleep_for(ChunkPause);
-                                     const std::size_t n = std::min(length, ChunkSize);
-                                     const std::string bytes = documentBytes(offset, n);
-                                     return sink.write(bytes.data(), bytes.size());
-                                 });
-    });
+    server.Get("/EKAP/Ortak/Dokuman/ilan.pdf",
+               [](const httplib::Request&, httplib::Response& res) { sendDocument(res, "ilan.pdf", ChunkPause); });
     server.Get("/EKAP/Ortak/Dokuman/sartname.zip", [](const httplib::Request&, httplib::Response& res) {
         asAttachment(res, "sartname.zip");
         res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
@@ -185,29 +199,9 @@ void addFakeSiteRoutes(httplib::Server& server)
             return sink.write(bytes.data(), bytes.size());
         });
     });
-    server.Get("/EKAP/Ortak/Dokuman/yavas.pdf", [](const httplib::Request&, httplib::Response& res) {
-        asAttachment(res, "yavas.pdf");
-        res.set_content_provider(FakeSiteDocumentSize,
-                                 "application/octet-stream",
-                                 [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                     std::this_thread::sleep_for(SlowChunkPause);
-                                     const std::size_t n = std::min(length, ChunkSize);
-                                     const std::string bytes = documentBytes(offset, n);
-                                     return sink.write(bytes.data(), bytes.size());
-                                 });
-    });
+    server.Get("/EKAP/Ortak/Dokuman/yavas.pdf",
+               [](const httplib::Request&, httplib::Response& res) { sendDocument(res, "yavas.pdf", SlowChunkPause); });
     server.Get("/EKAP/Ortak/Dokuman/kesik.pdf", [](const httplib::Request&, httplib::Response& res) {
-        asAttachment(res, "kesik.pdf");
-        res.set_content_provider(FakeSiteDocumentSize,
-                                 "application/octet-stream",
-                                 [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                     if (offset >= std::size_t(FakeSiteDocumentSize) / 4) {
-                                         return false; // the connection is dropped here
-                                     }
-                                     std::this_thread::sleep_for(ChunkPause);
-                                     const std::size_t n = std::min(length, ChunkSize);
-                                     const std::string bytes = documentBytes(offset, n);
-                                     return sink.write(bytes.data(), bytes.size());
-                                 });
+        sendDocument(res, "kesik.pdf", ChunkPause, std::size_t(FakeSiteDocumentSize) / 4);
     });
 }
