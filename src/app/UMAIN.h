@@ -117,7 +117,7 @@ public:
     void OpenInDefaultBrowser(const QString& address);
 
     // ---- Shell: navigation, tray, close handling, modal shading, about page (UMAINShell.cpp) --
-    /** The close query: answers whether the close may proceed; the first one starts the browser's close. */
+    /** The close query: whether the close may proceed; the first is refused, hides the window and asks again. */
     bool FormCloseQuery();
     /** The allowed close: the window stays and goes to the tray. */
     void FormClose();
@@ -261,8 +261,6 @@ public:
     QLineEdit* ed4yukleniciAdres = nullptr;
 
     // ---- Browser page, site lookup and downloads (browser/UMAINBrowser.cpp) ----------------
-    /** Starts the browser's side of the close handshake; false when there is no browser to close. */
-    bool BrowserCloseStart();
     void btTarayicidaAcClick();
     void nbIndirmePaneliClick();
     /** The lookup's steps from the split on: wait for the page, fill the site's form, press search. */
@@ -271,12 +269,9 @@ public:
     QString startPageAddress() const;
     void Timer1Timer();
     void WMBrowserCreated();
-    void WMBrowserDestroy();
     void Chromium1AfterCreated(ICefBrowser browser);
     void Chromium1LoadStart(ICefBrowser browser);
     void Chromium1LoadingStateChange(ICefBrowser browser, bool isLoading, bool canGoBack, bool canGoForward);
-    void Chromium1Close(ICefBrowser browser, TCefCloseBrowserAction& action);
-    void Chromium1BeforeClose(ICefBrowser browser);
     void Chromium1BeforeDownload(ICefBrowser browser,
                                  const TCefDownloadItem& item,
                                  const QString& suggestedName,
@@ -292,7 +287,6 @@ public:
     void btBBIleriClick();
     void btBBYenileClick();
     void btBBAnasayfaClick();
-    void FormResize();
 
     // ---- Login request and remembered credentials (vendor/UMAINLogin.cpp) -------------------
     /** The state of one login call, shared by the call and its two handlers. */

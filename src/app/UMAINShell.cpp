@@ -222,11 +222,10 @@ bool TFMAIN::FormCloseQuery()
         // Without a tray a hidden window could never be brought back.
         showMinimized();
     }
-    if (!BrowserCloseStart()) {
-        // No browser to wait for: complete the handshake as the browser's side would.
-        FCanClose = true;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
+    // The browser stays alive in the hidden window (its page and its downloads go on) and goes only
+    // with the program: there is nothing to wait for, so the close completes at once.
+    FCanClose = true;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return canClose;
 }
 
