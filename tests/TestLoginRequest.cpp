@@ -10,6 +10,7 @@
 #include "platform/net/MemTable.h"
 #include "platform/ui/ImageComboBox.h"
 #include "support/AccountFixture.h"
+#include "support/TestSupport.h"
 
 namespace
 {
@@ -109,9 +110,8 @@ private slots:
         if (listFilled) {
             QCOMPARE(paths(), QStringList{kLoginPath});
         } else {
+            QVERIFY(TestSupport::waitFor([] { return FMAIN->VTIHALE->rowCount() > 0 && !FMAIN->isSearchBlocked(); }));
             QCOMPARE(paths(), QStringList({kLoginPath, kSearchPath}));
-            QVERIFY(FMAIN->VTIHALE->rowCount() > 0);
-            QVERIFY(!FMAIN->isSearchBlocked());
         }
     }
 
@@ -171,6 +171,9 @@ private slots:
             QCOMPARE(m_fixture->dialogs().at(0).kind, kind);
         }
         QCOMPARE(FMAIN->cxPageControl1->currentIndex(), tenderList ? 0 : 2);
+        if (tenderList) {
+            QVERIFY(TestSupport::waitFor([] { return !FMAIN->isSearchBlocked() && FMAIN->VTIHALE->rowCount() > 0; }));
+        }
         QCOMPARE(services().requests(kSearchPath).size(), tenderList ? 1 : 0);
         AccountFixture::verifyBusySettled();
     }

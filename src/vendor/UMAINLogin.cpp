@@ -19,8 +19,6 @@ struct TFMAIN::LoginCall
     bool Res = false;
     /** True while the call's own busy wait holds the busy window. */
     bool busyWait = false;
-    /** A refusal's tender search that the busy window kept from starting: it starts once that has closed. */
-    bool searchLater = false;
     QPointer<QEventLoop> wait;
 };
 
@@ -67,9 +65,6 @@ bool TFMAIN::girisYap(const QString& KullaniciAdi, const QString& Sifre)
         call->wait = &wait;
         wait.exec();
     }
-    if (call->searchLater && VTIHALE->rowCount() == 0 && !isSearchBlocked()) {
-        GetTumListe();
-    }
     return call->Res;
 }
 
@@ -90,8 +85,7 @@ void TFMAIN::girisYap_OnCompleted(LoginCall& call)
         }
         call.Res = false;
         showMessage(*this, *text, mtInformation);
-        // The tender-list command drops its search while the busy window is up.
-        call.searchLater = VTIHALE->rowCount() == 0 && isSearchBlocked();
+        // Its search, asked for while the busy window is up, starts once that has closed.
         nbihaleListeClick();
     }
     finish(call);
