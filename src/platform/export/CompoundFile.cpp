@@ -32,6 +32,19 @@ namespace
         }
     }
 
+    /** A short write is tried again, so that the device's error is the one of the write that failed. */
+    bool writeAll(QIODevice& device, const QByteArray& bytes)
+    {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0) {
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+
     /** A 128-byte directory entry. */
     QByteArray directoryEntry(const QString& name, quint8 type, quint32 child, quint32 start, quint64 size)
     {
@@ -128,9 +141,9 @@ namespace CompoundFile
         }
 
         const QByteArray streamPadding(qsizetype(streamSectors) * sectorSize - stream.size(), '\0');
-        for (const QByteArray* part : std::initializer_list<const QByteArray*>{
-                 &header, &stream, &streamPadding, &directorySector, &fat, &difat}) {
-            if (device.write(*part) != part->size()) {
+        for (const QByteArray* part :
+             std::initializer_list<const QByteArray*>{&header, &stream, &streamPadding, &directorySector, &fat, &difat}) {
+            if (!writeAll(device, *part)) {
                 return false;
             }
         }
