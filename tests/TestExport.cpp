@@ -364,21 +364,25 @@ private slots:
             return rows;
         };
 
+        // The widths the grid shows, in pixels at 96 per inch.
+        QList<double> gridPixels;
+        for (int c = 0; c < int(captions.size()); ++c) {
+            gridPixels << grid->view()->columnWidth(c) * 96.0 / grid->logicalDpiX();
+        }
         // Every row, in the table's order, with the grid's display texts.
         QJsonObject read = exported(QStringLiteral("hepsi"));
         QCOMPARE(rowsOf(read), expected({0, 1, 2, 3, 4}, {1, 4}));
         QCOMPARE(read.value(QStringLiteral("types")).toArray(),
                  QJsonArray{xls ? QJsonValue(1) : QJsonValue(QStringLiteral("s"))});
-        // The columns as wide as the grid shows them (pixels at 96 per inch, stored as pixels / 7).
+        // The columns as wide as the grid showed them (stored as pixels / 7).
         const QJsonArray widths = read.value(QStringLiteral("widths")).toArray();
         QCOMPARE(widths.size(), captions.size());
-        const double dpi = grid->logicalDpiX();
         for (int c = 0; c < int(captions.size()); ++c) {
-            const double gridPixels = grid->view()->columnWidth(c) * 96.0 / dpi;
-            QVERIFY2(
-                qAbs(widths.at(c).toDouble() * 7 - gridPixels) < 1.5,
-                qPrintable(
-                    QStringLiteral("column %1: %2 for %3 pixels").arg(c).arg(widths.at(c).toDouble()).arg(gridPixels)));
+            QVERIFY2(qAbs(widths.at(c).toDouble() * 7 - gridPixels.at(c)) < 1.5,
+                     qPrintable(QStringLiteral("column %1: %2 for %3 pixels")
+                                    .arg(c)
+                                    .arg(widths.at(c).toDouble())
+                                    .arg(gridPixels.at(c))));
         }
 
         // The grid's sort: by date, latest first.

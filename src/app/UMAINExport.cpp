@@ -93,10 +93,11 @@ void TFMAIN::AktarExcel(DataGrid* grid)
     if (!confirmExportFile(path)) {
         return;
     }
+    // Read first: the widths are the ones the user sees, whatever the plain skin does to the grid.
+    const ExportTable table = GridExport::table(*grid, false);
     Status written;
     {
         const PlainSkin plain(grid, SKINMAN);
-        const ExportTable table = GridExport::table(*grid, false);
         written = xls ? XlsWriter::write(table, path) : XlsxWriter::write(table, path);
     }
     if (!written) {
