@@ -2,8 +2,12 @@
 
 #include <QIODevice>
 
+#include "platform/export/LittleEndian.h"
+
 namespace
 {
+    using namespace LittleEndian;
+
     constexpr int sectorSize = 512;
     constexpr int entriesPerSector = sectorSize / 4;
     constexpr int headerDifatEntries = 109;
@@ -12,18 +16,6 @@ namespace
     constexpr quint32 endOfChain = 0xFFFFFFFE;
     constexpr quint32 freeSector = 0xFFFFFFFF;
     constexpr quint32 noStream = 0xFFFFFFFF;
-
-    void putU16(QByteArray& out, quint16 value)
-    {
-        out.append(char(value & 0xFF));
-        out.append(char(value >> 8));
-    }
-
-    void putU32(QByteArray& out, quint32 value)
-    {
-        putU16(out, quint16(value & 0xFFFF));
-        putU16(out, quint16(value >> 16));
-    }
 
     void padTo(QByteArray& out, qsizetype size, char fill = 0)
     {
@@ -141,8 +133,8 @@ namespace CompoundFile
         }
 
         const QByteArray streamPadding(qsizetype(streamSectors) * sectorSize - stream.size(), '\0');
-        for (const QByteArray* part :
-             std::initializer_list<const QByteArray*>{&header, &stream, &streamPadding, &directorySector, &fat, &difat}) {
+        for (const QByteArray* part : std::initializer_list<const QByteArray*>{
+                 &header, &stream, &streamPadding, &directorySector, &fat, &difat}) {
             if (!writeAll(device, *part)) {
                 return false;
             }

@@ -7,9 +7,12 @@
 
 #include "platform/export/CompoundFile.h"
 #include "platform/export/ExportTable.h"
+#include "platform/export/LittleEndian.h"
 
 namespace
 {
+    using namespace LittleEndian;
+
     // Record types.
     constexpr quint16 rtBof = 0x0809;
     constexpr quint16 rtEof = 0x000A;
@@ -65,35 +68,6 @@ namespace
     constexpr quint16 cellXf = 15;
     constexpr quint16 headerXf = 16;
 
-    void putU8(QByteArray& out, quint8 value)
-    {
-        out.append(char(value));
-    }
-
-    void putU16(QByteArray& out, quint16 value)
-    {
-        out.append(char(value & 0xFF));
-        out.append(char(value >> 8));
-    }
-
-    void putU32(QByteArray& out, quint32 value)
-    {
-        putU16(out, quint16(value & 0xFFFF));
-        putU16(out, quint16(value >> 16));
-    }
-
-    void setU16(QByteArray& out, qsizetype at, quint16 value)
-    {
-        out[at] = char(value & 0xFF);
-        out[at + 1] = char(value >> 8);
-    }
-
-    void setU32(QByteArray& out, qsizetype at, quint32 value)
-    {
-        setU16(out, at, quint16(value & 0xFFFF));
-        setU16(out, at + 2, quint16(value >> 16));
-    }
-
     /** Characters up to U+00FF are stored one byte each; any other character makes the string UTF-16. */
     bool isWide(QStringView text)
     {
@@ -116,23 +90,16 @@ namespace
         }
     }
 
-    /** A string with a one-byte length (sheet and font names). */
-    QByteArray shortString(const QString& text)
+    /** A string with a length of one byte (sheet and font names) or of two. */
+    QByteArray unicodeString(const QString& text, int lengthBytes)
     {
         const bool wide = isWide(text);
         QByteArray out;
-        putU8(out, quint8(text.size()));
-        putU8(out, wide ? 1 : 0);
-        putCharacters(out, text, wide);
-        return out;
-    }
-
-    /** A string with a two-byte length. */
-    QByteArray longString(const QString& text)
-    {
-        const bool wide = isWide(text);
-        QByteArray out;
-        putU16(out, quint16(text.size()));
+        if (lengthBytes == 1) {
+            putU8(out, quint8(text.size()));
+        } else {
+            putU16(out, quint16(text.size()));
+        }
         putU8(out, wide ? 1 : 0);
         putCharacters(out, text, wide);
         return out;
@@ -183,7 +150,7 @@ namespace
         putU8(body, 0); // family
         putU8(body, 0); // character set
         putU8(body, 0);
-        body += shortString(QStringLiteral("Arial"));
+        body += unicodeString(QStringLiteral("Arial"), 1);
         return body;
     }
 
@@ -346,7 +313,7 @@ namespace
         globals.u16Record(rtInterfaceHdr, 1200);
         globals.u16Record(rtMms, 0);
         globals.record(rtInterfaceEnd);
-        QByteArray access = longString(QStringLiteral("Meltora"));
+        QByteArray access = unicodeString(QStringLiteral("Meltora"), 2);
         access.append(112 - access.size(), ' ');
         globals.record(rtWriteAccess, access);
         globals.u16Record(rtCodePage, 1200); // UTF-16
@@ -389,7 +356,7 @@ namespace
         putU32(sheet, 0); // the sheet's stream position, set below
         putU8(sheet, 0); // visible
         putU8(sheet, 0); // worksheet
-        sheet += shortString(QStringLiteral("İhale Listesi"));
+        sheet += unicodeString(QStringLiteral("İhale Listesi"), 1);
         const qsizetype sheetPosition = globals.data.size() + 4;
         globals.record(rtBoundSheet, sheet);
 
