@@ -39,6 +39,7 @@ class QProgressBar;
 class QListWidget;
 class QEventLoop;
 class QPushButton;
+class QFileDialog;
 class NavBar;
 class NavBarItem;
 class TrayIcon;
@@ -260,6 +261,17 @@ public:
     QLineEdit* ed4yuklenici = nullptr;
     QLineEdit* ed4yukleniciAdres = nullptr;
 
+    // ---- Export of the tender list (UMAINExport.cpp) -----------------------------------------
+    void btAktarExcelClick();
+    void btAktarPDFClick();
+    /**
+     * Writes the rows that `grid` shows, as it shows them, to an XLS or XLSX file chosen in SD; the
+     * grid has the plain skin meanwhile. A failure goes to the default error box.
+     */
+    void AktarExcel(DataGrid* grid);
+    /** The spreadsheet export's save dialog. */
+    QFileDialog* SD = nullptr;
+
     // ---- Browser page, site lookup and downloads (browser/UMAINBrowser.cpp) ----------------
     void btTarayicidaAcClick();
     void nbIndirmePaneliClick();
@@ -454,6 +466,12 @@ private:
     ResultPage m_resultPage;
     std::optional<ResultNoticeDocument> XMLDoc;
     QString m_xmlDocError;
+
+    // export
+    /** Makes SD and binds the export submenu's items. */
+    void buildExport();
+    /** True when `path` names no file yet, or the user agrees to replace it. */
+    bool confirmExportFile(const QString& path);
 
     // browser
     bool waitForPageLoaded();

@@ -142,16 +142,14 @@ void TFMAIN::buildSearchPage()
     auto* exportMenu = new QMenu(ppIhale);
     exportMenu->setObjectName(QStringLiteral("ppAktar"));
     exportMenu->addSection(QStringLiteral("İşlem Seçiniz"));
-    // The writers are not part of the program yet: the items stand with their texts, switched off.
     btAktarExcel = largeItem(exportMenu,
                              "btAktarExcel",
                              QStringLiteral("XLS, XLSX"),
                              QStringLiteral("Listeyi Excel (xls, xlsx) formatında dışarı aktar.") + QString(54, u' '));
     btAktarPDF = largeItem(
         exportMenu, "btAktarPDF", QStringLiteral("PDF"), QStringLiteral("Listeyi PDF formatında dışarı aktar."));
-    btAktarExcel->setEnabled(false);
-    btAktarPDF->setEnabled(false);
     btAktar->setMenu(exportMenu);
+    buildExport();
 
     connect(btDetayGoster, &QAction::triggered, this, guarded(this, &TFMAIN::btDetayGosterClick));
     connect(btIhaleSonucGoster, &QAction::triggered, this, guarded(this, &TFMAIN::btIhaleSonucGosterClick));
