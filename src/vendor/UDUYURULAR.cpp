@@ -120,6 +120,11 @@ void TFDUYURULAR::fetchPicture(int row)
     });
 }
 
+bool TFDUYURULAR::isLoadingPictures() const
+{
+    return m_picture->isRunning();
+}
+
 void TFDUYURULAR::dxImageSlider1Change()
 {
     const int i = dxImageSlider1->currentIndex();

@@ -34,6 +34,8 @@ public:
     void Execute_OnAnnouncements();
     void dxImageSlider1Change();
     void btInceleClick();
+    /** True from the list's answer until the last picture has come or the loading has stopped. */
+    bool isLoadingPictures() const;
 
     RestRequest* RESTRequest1 = nullptr;
     JsonTableAdapter* RESTResponseDataSetAdapter1 = nullptr;
