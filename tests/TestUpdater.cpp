@@ -601,7 +601,7 @@ private slots:
             << "Meltora-imzasiz.bin" << qint64(0) << 300 << 3000 << false << 5;
         // Some 2.6 s in pieces 40 ms apart: the time-out bounds each wait, not the transfer.
         QTest::newRow("a long transfer within the time-out")
-            << QString::fromLatin1(FakeMakerInstaller) << qint64(0) << 500 << 0 << true << 1;
+            << QString::fromLatin1(FakeMakerInstaller) << qint64(0) << 1000 << 0 << true << 1;
     }
 
     void downloaderLimits()

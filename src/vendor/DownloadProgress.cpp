@@ -1,5 +1,6 @@
 #include "vendor/DownloadProgress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -176,8 +176,19 @@ TFUPDATE::TFUPDATE(QWidget* parent)
         buttons->addWidget(button);
     }
     column->addLayout(buttons);
-    // The fields' width, with the captions' column, gives the dialog its width of about 505 pixels.
-    edOld->setMinimumWidth(330);
+    // One caption column for both groups; with the fields' width it gives the dialog about 505 pixels.
+    int captionWidth = 0;
+    for (QFormLayout* layout : {versions, fields}) {
+        for (int row = 0; row < layout->rowCount(); ++row) {
+            captionWidth = std::max(captionWidth, layout->itemAt(row, QFormLayout::LabelRole)->sizeHint().width());
+        }
+    }
+    for (QFormLayout* layout : {versions, fields}) {
+        for (int row = 0; row < layout->rowCount(); ++row) {
+            layout->itemAt(row, QFormLayout::LabelRole)->widget()->setMinimumWidth(captionWidth);
+        }
+    }
+    edOld->setMinimumWidth(310);
 
     const QList<QWidget*> tabOrder{
         edOld, edNew, edContent, edindirmeHizi, edindirilen, edsure, eddurum, cxBar, btGuncelle, btKapat};

@@ -1,5 +1,6 @@
 #include "FakeMaker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "platform/ui/ImageSlider.h"
 
+#include <algorithm>
+
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
