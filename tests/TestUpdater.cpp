@@ -113,13 +113,9 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_desktop = std::make_unique<TestSupport::TestDesktop>(m_dir.path());
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("tmp"))));
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("program"))));
-        qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
-        qputenv("MELTORA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("program"))));
         QString error;
         QVERIFY2(TestSupport::startTrusted(m_services, &error), qPrintable(error));
-        TestSupport::writeMeltoraIni(m_services, m_dir.filePath(QStringLiteral("program")));
+        TestSupport::writeMeltoraIni(m_services, m_desktop->programFolder());
         setPlainMessageBoxObserver([this](const QString&, const QString& text) {
             m_boxes << text;
             QCoreApplication::exit(2);

@@ -39,9 +39,17 @@ namespace TestSupport
         if (qEnvironmentVariableIsEmpty("DISPLAY")) {
             qputenv("DISPLAY", ":0");
         }
-        for (const char* folder : {"home", "data/applications", "config", "shared", "shared-config", "bin"}) {
+        for (const char* folder :
+             {"home", "data/applications", "config", "shared", "shared-config", "bin", "tmp", "program"}) {
             dir.mkpath(QString::fromLatin1(folder));
         }
+        qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
+        qputenv("MELTORA_HOME", QFile::encodeName(programFolder()));
+    }
+
+    QString TestDesktop::programFolder() const
+    {
+        return QDir(m_root).filePath(QStringLiteral("program"));
     }
 
     void TestDesktop::setHandler(const QString& mimeType, const QByteArray& tail)
