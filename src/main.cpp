@@ -1,4 +1,5 @@
 #include "app/AppWindows.h"
+#include "app/PlainMessageBox.h"
 #include "app/ServiceAddresses.h"
 #include "app/UMAIN.h"
 #include "app/USPLASH.h"
@@ -18,6 +19,12 @@ namespace
             MeltoraApplication app(argc, argv);
             MeltoraApplication::setApplicationName(QStringLiteral("Meltora"));
             MeltoraApplication::setOrganizationName(QStringLiteral("Norvane"));
+            // A program folder that cannot be made is refused, not traded for another one.
+            if (const Result<QString> folder = locateProgramFolder(); !folder) {
+                showPlainMessageBox(folder.error());
+                DestroyGlobalCEFApp();
+                return 1;
+            }
             // Before the splash's requests: a request keeps the TLS setup it connected with. An
             // unreadable file leaves the system's authorities, so its requests fail as they would.
             TrustedCertificates::addFromPemFile(ServiceAddresses::load(programFolder()).GuvenilirSertifikalar);

@@ -1,8 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,7 +19,9 @@
 #include "platform/net/MemTable.h"
 #include "platform/ui/AlertWindowManager.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/WrappedLabel.h"
 #include "support/FakeServicesSupport.h"
+#include "support/TestSupport.h"
 
 using AlertState::Decision;
 
@@ -115,6 +121,88 @@ private slots:
 
         setErrorBoxObserver({});
         qunsetenv("MELTORA_HOME");
+    }
+
+    // When a notice goes, the ones above it move down into its place.
+    void stackClosesUpWhenANoticeGoes()
+    {
+        AlertWindowManager manager;
+        manager.setDisplayTime(600000);
+        AlertWindow* first = manager.show(QStringLiteral("Bir"), QStringLiteral("1"), 8);
+        AlertWindow* second = manager.show(QStringLiteral("İki"), QStringLiteral("2"), 8);
+        AlertWindow* third = manager.show(QStringLiteral("Üç"), QStringLiteral("3"), 8);
+        const QPoint lowest = first->pos();
+        const QPoint next = second->pos();
+        QVERIFY(next.y() < lowest.y());
+        QVERIFY(third->pos().y() < next.y());
+
+        first->close();
+        QCOMPARE(manager.windows(), (QList<AlertWindow*>{second, third}));
+        QTRY_COMPARE_WITH_TIMEOUT(second->pos(), lowest, 1000);
+        QCOMPARE(third->pos(), next);
+
+        // Once the closed window is deleted too, the stack stays as it is.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(manager.windows(), (QList<AlertWindow*>{second, third}));
+        QCOMPARE(second->pos(), lowest);
+    }
+
+    // Many notices: all of them inside the work area, the oldest giving way to the newest.
+    void manyNoticesStayInsideTheWorkArea()
+    {
+        AlertWindowManager manager;
+        manager.setDisplayTime(600000);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const int count = area.height() / AlertWindow::kHeight + 3;
+        QList<QPointer<AlertWindow>> shown;
+        for (int i = 0; i < count; ++i) {
+            shown.append(manager.show(QStringLiteral("Yeni İhale (2026/%1)").arg(i), QStringLiteral("İhale"), 6));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const QList<AlertWindow*> open = manager.windows();
+        QVERIFY(!open.isEmpty());
+        QVERIFY(open.size() < count);
+        for (AlertWindow* window : open) {
+            QVERIFY2(area.contains(window->geometry()), qPrintable(window->caption()));
+        }
+        for (int i = 0; i < count; ++i) {
+            const bool kept = i >= count - open.size();
+            QCOMPARE(!shown.at(i).isNull() && shown.at(i)->isVisible(), kept);
+        }
+        QCOMPARE(open.constLast(), shown.constLast().data());
+    }
+
+    // A long tender name shows the lines that fit whole, the last one ending in "…".
+    void longTextEndsInAnEllipsis()
+    {
+        AlertWindowManager manager;
+        manager.setDisplayTime(600000);
+        const QString name =
+            QStringLiteral("2026 Yılı\r\nBüyükşehir Belediyesi Kırtasiye Malzemesi Alımı İşi ").repeated(4)
+            + QStringLiteral("SONKELİMEÇOKUZUNDUR").repeated(6);
+        AlertWindow* window = manager.show(QStringLiteral("Yeni İhale (2026/1)"), name, 6);
+        auto* text = window->findChild<WrappedLabel*>(QStringLiteral("text"));
+        QVERIFY(text);
+        QCOMPARE(window->text(), name);
+        const QFontMetrics metrics(text->font());
+        const int whole = (text->height() - metrics.height()) / metrics.lineSpacing() + 1;
+        QVERIFY(whole >= 2);
+
+        // Nothing is drawn below the last whole line: no line is cut through.
+        const QList<int> ink = TestSupport::inkRows(text);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.constLast() < WrappedLabel::linesHeight(whole, text->font()),
+                 qPrintable(QStringLiteral("ink at row %1 of %2").arg(ink.constLast()).arg(text->height())));
+        QVERIFY(ink.constLast() >= WrappedLabel::linesHeight(whole - 1, text->font()));
+
+        const QStringList lines = text->shownLines();
+        QCOMPARE(lines.size(), whole);
+        QVERIFY(lines.constLast().endsWith(QChar(0x2026)));
+        for (const QString& line : lines) {
+            QVERIFY(metrics.horizontalAdvance(line) <= text->width());
+            QVERIFY(!line.contains(QLatin1Char('\r')));
+        }
     }
 
     void decision_data()

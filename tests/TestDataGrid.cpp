@@ -1,13 +1,18 @@
+#include <algorithm>
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridColumnFilter.h"
@@ -76,14 +81,57 @@ private slots:
         grid.setFilterRowText(0, QString());
         grid.setFilterRowText(1, QString());
         QCOMPARE(grid.recordCount(), 4);
+    }
 
-        // Turkish letter case: a lower-case "izmir" finds the dotted capital.
-        QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
-        model->item(1, 1)->setText(QStringLiteral("İZMİR"));
-        grid.setFilterRowText(1, QStringLiteral("izmir"));
-        QCOMPARE(grid.recordCount(), 1);
-        QLocale::setDefault(QLocale::c());
-        grid.setFilterRowText(1, QString());
+    void filterRowFoldsTurkishAndPlainCase_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+
+        struct Case
+        {
+            const char* name;
+            const char* cell;
+            const char* typed;
+            bool found;
+        };
+        const Case cases[] = {
+            {"izmir finds İZMİR", "İZMİR", "izmir", true},
+            {"İzmir finds izmir", "izmir", "İzmir", true},
+            {"ığdır finds IĞDIR", "IĞDIR", "ığdır", true},
+            {"isparta finds ISPARTA", "ISPARTA", "isparta", true},
+            {"ÇORUM finds çorum", "çorum", "ÇORUM", true},
+            {"şanlı finds ŞANLIURFA", "ŞANLIURFA", "şanlı", true},
+            {"ozu does not find ÖZÜ", "ÖZÜ", "ozu", false},
+            {"ığdır does not find İĞDİR", "İĞDİR", "ığdır", false},
+        };
+        // The desktop's language does not matter: the Turkish rules and the plain ones both apply.
+        for (const char* locale : {"en_US", "tr_TR", "C"}) {
+            for (const Case& c : cases) {
+                QTest::addRow("%s, %s", c.name, locale) << QString::fromLatin1(locale) << QString::fromUtf8(c.cell)
+                                                        << QString::fromUtf8(c.typed) << c.found;
+            }
+        }
+    }
+
+    void filterRowFoldsTurkishAndPlainCase()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, cell);
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        auto model = makeModel();
+        model->item(1, 1)->setText(cell);
+        DataGrid grid;
+        grid.setDataSource(model.get());
+        grid.setFilterRowText(1, typed);
+        QLocale::setDefault(before);
+        QCOMPARE(column(grid, 1), found ? QStringList{cell} : QStringList());
     }
 
     void sortIgnoresLetterCaseAndDatesSortAsDates()
@@ -97,6 +145,98 @@ private slots:
         grid.view()->sortByColumn(2, Qt::AscendingOrder);
         QCOMPARE(column(grid, 2),
                  (QStringList{"02.01.2025 14:00", "07.10.2026 11:00", "08.10.2026 10:00", "01.11.2026 09:30"}));
+    }
+
+    void sortsTextsInTurkishOrder()
+    {
+        // Given in no order; expected in the Turkish alphabet's, letter case aside.
+        const QStringList cities{QStringLiteral("ZONGULDAK"),
+                                 QStringLiteral("Ödemiş"),
+                                 QStringLiteral("ığdır"),
+                                 QStringLiteral("ÇORUM"),
+                                 QStringLiteral("İZMİR"),
+                                 QStringLiteral("Ankara"),
+                                 QStringLiteral("şanlıurfa"),
+                                 QStringLiteral("ÜSKÜDAR"),
+                                 QStringLiteral("Giresun"),
+                                 QStringLiteral("ISPARTA"),
+                                 QStringLiteral("uşak"),
+                                 QStringLiteral("Ağrı"),
+                                 QStringLiteral("ordu"),
+                                 QStringLiteral("Çanakkale"),
+                                 QStringLiteral("ĞÖKÇE"),
+                                 QStringLiteral("sinop"),
+                                 QStringLiteral("cide")};
+        const QStringList turkishOrder{QStringLiteral("Ağrı"),
+                                       QStringLiteral("Ankara"),
+                                       QStringLiteral("cide"),
+                                       QStringLiteral("Çanakkale"),
+                                       QStringLiteral("ÇORUM"),
+                                       QStringLiteral("Giresun"),
+                                       QStringLiteral("ĞÖKÇE"),
+                                       QStringLiteral("ığdır"),
+                                       QStringLiteral("ISPARTA"),
+                                       QStringLiteral("İZMİR"),
+                                       QStringLiteral("ordu"),
+                                       QStringLiteral("Ödemiş"),
+                                       QStringLiteral("sinop"),
+                                       QStringLiteral("şanlıurfa"),
+                                       QStringLiteral("uşak"),
+                                       QStringLiteral("ÜSKÜDAR"),
+                                       QStringLiteral("ZONGULDAK")};
+
+        // Counts how often a sort asks a cell for its key.
+        class Model final : public QStandardItemModel
+        {
+        public:
+            using QStandardItemModel::QStandardItemModel;
+            QVariant data(const QModelIndex& index, int role) const override
+            {
+                if (role == DataGrid::SortRole) {
+                    ++asked;
+                }
+                return QStandardItemModel::data(index, role);
+            }
+            mutable int asked = 0;
+        };
+        Model model(0, 1);
+        for (const QString& city : cities) {
+            model.appendRow(new QStandardItem(city));
+        }
+        DataGrid grid;
+        QAbstractItemModelTester tester(grid.filterModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        grid.setDataSource(&model);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        grid.view()->sortByColumn(0, Qt::AscendingOrder);
+        QLocale::setDefault(before);
+        QCOMPARE(column(grid, 0), turkishOrder);
+        // Once per cell, not once per comparison; the other way round reuses the keys.
+        QCOMPARE(model.asked, int(cities.size()));
+        grid.view()->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(model.asked, int(cities.size()));
+        QStringList reversed = turkishOrder;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(column(grid, 0), reversed);
+
+        // A changed cell gets a new key and moves to its new place.
+        model.item(int(cities.indexOf(QStringLiteral("Ankara"))), 0)->setText(QStringLiteral("Zile"));
+        QCOMPARE(column(grid, 0).mid(0, 3),
+                 (QStringList{QStringLiteral("ZONGULDAK"), QStringLiteral("Zile"), QStringLiteral("ÜSKÜDAR")}));
+        QCOMPARE(model.asked, int(cities.size()) + 1);
+
+        // The column's checklist lists its values in the same order.
+        grid.view()->sortByColumn(-1, Qt::AscendingOrder);
+        DataGridColumnFilter* popup = grid.openColumnFilter(0);
+        QStringList listed;
+        for (int i = 0; i < popup->allItem()->childCount(); ++i) {
+            listed << popup->allItem()->child(i)->text(0);
+        }
+        popup->close();
+        QStringList expected = turkishOrder;
+        expected.removeOne(QStringLiteral("Ankara"));
+        expected.insert(expected.size() - 1, QStringLiteral("Zile"));
+        QCOMPARE(listed, expected);
     }
 
     void columnFilterChecklistAppliesAtOnce()
@@ -163,6 +303,81 @@ private slots:
             }
         }
         QVERIFY(drawn);
+    }
+
+    void keepsPaintingWhileANewSourceIsAwaited()
+    {
+        // As at start: the window is first shown while the first search has the grid detached.
+        auto model = makeModel();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* grid = new DataGrid(&window);
+        layout->addWidget(grid);
+        grid->setEmptyText(QStringLiteral("<İhale Verisi Bulunamadı>"));
+        grid->setDataSource(model.get());
+        grid->beginUpdate();
+        grid->setDataSource(nullptr);
+        window.resize(600, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        // What is on the screen: the empty grid in its own colour, with no "nothing found" yet.
+        QWidget* viewport = grid->view()->viewport();
+        const auto shot = [&window, viewport] {
+            const QPoint at = viewport->mapTo(&window, QPoint(0, 0));
+            return window.screen()
+                ->grabWindow(window.winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const QRgb base = viewport->palette().color(QPalette::Base).rgb();
+        const QImage empty = shot();
+        QVERIFY(!empty.isNull());
+        for (int y = 0; y < empty.height(); y += 3) {
+            for (int x = 0; x < empty.width(); x += 3) {
+                QVERIFY2(empty.pixel(x, y) == base, qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+            }
+        }
+
+        // The new rows are drawn once the update ends.
+        grid->setDataSource(model.get());
+        grid->endUpdate();
+        QCoreApplication::processEvents();
+        const QImage filled = shot();
+        bool drawn = false;
+        for (int y = 0; y < filled.height() && !drawn; ++y) {
+            for (int x = 0; x < filled.width() && !drawn; ++x) {
+                drawn = filled.pixel(x, y) != base;
+            }
+        }
+        QVERIFY(drawn);
+    }
+
+    void columnWidthsFollowTheFont()
+    {
+        // The program's font; a registration number fits the İKN column's design width, bold too.
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(14);
+        QStandardItemModel model(0, 1);
+        model.appendRow(new QStandardItem(QStringLiteral("2026/1234567")));
+        DataGrid grid;
+        grid.setFont(font);
+        grid.setColumnDesignWidth(0, 108);
+        grid.setDataSource(&model);
+        grid.show();
+        QFont bold = font;
+        bold.setBold(true);
+        const int margins = 2 * (grid.view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const int needed = QFontMetrics(bold).horizontalAdvance(QStringLiteral("2026/1234567")) + margins;
+        const int width = grid.view()->columnWidth(0);
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+
+        // A larger font widens the columns with it.
+        font.setPixelSize(28);
+        grid.setFont(font);
+        QVERIFY2(qAbs(grid.view()->columnWidth(0) - 2 * width) <= 2,
+                 qPrintable(QString::number(grid.view()->columnWidth(0))));
     }
 
     void signalsTellWhetherTheFilterRowWasHit()

@@ -1,14 +1,19 @@
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "FakeServices.h"
 #include "app/AppWindows.h"
+#include "app/LayoutItem.h"
 #include "app/UBAR.h"
 #include "app/UDETAY.h"
 #include "app/UMAIN.h"
@@ -318,7 +323,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(FDETAY));
         QCOMPARE(FDETAY->edisinYapilacagiYer->height(), 50);
         QCOMPARE(FDETAY->edihaleYeri->height(), 50);
-        QVERIFY(FDETAY->edidareSehri->width() <= 142);
+        // The right column is about 142 pixels wide, or as wide as its captions need.
+        QVERIFY(FDETAY->edidareSehri->width() >= 142);
+        QVERIFY(FDETAY->edidareSehri->width() < 300);
         QVERIFY(FDETAY->edihaleyiYapanIdare->width() > 400);
         QCOMPARE(FDETAY->edidareSehri->mapTo(FDETAY, QPoint()).x(),
                  FDETAY->edbagliOlduguEnUstIdare->mapTo(FDETAY, QPoint()).x());
@@ -330,6 +337,48 @@ private slots:
             }
         }
         FDETAY->close();
+    }
+
+    // Every caption of every window shows whole, at the windows' own fonts.
+    void noCaptionIsCut_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("page");
+        QTest::newRow("detail window") << "FDETAY" << -1;
+        QTest::newRow("busy window") << "FBAR" << -1;
+        const QStringList pages{"tender list", "settings", "about", "browser", "downloads", "result query"};
+        for (int page = 0; page < pages.size(); ++page) {
+            QTest::newRow(qPrintable(pages.at(page) + QStringLiteral(" page"))) << "FMAIN" << page;
+        }
+    }
+
+    void noCaptionIsCut()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, page);
+        QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96.0);
+        QWidget* shown = window == u"FDETAY" ? static_cast<QWidget*>(FDETAY)
+                         : window == u"FBAR" ? static_cast<QWidget*>(FBAR)
+                                             : static_cast<QWidget*>(FMAIN);
+        if (page >= 0) {
+            FMAIN->cxPageControl1->setCurrentIndex(page);
+        }
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        const QStringList cut = TestSupport::cutLabels(shown);
+        // The result page's captions stand left of their editors, in one column.
+        QSet<int> captionEnds;
+        for (const LayoutItem* item : shown->findChildren<LayoutItem*>()) {
+            const QLabel* label = item->captionLabel();
+            if (page == 5 && item->isVisibleTo(shown)) {
+                captionEnds.insert(label->mapTo(shown, QPoint(label->width(), 0)).x());
+            }
+        }
+        QVERIFY2(captionEnds.size() <= 1, qPrintable(QString::number(captionEnds.size())));
+        if (shown != FMAIN) {
+            shown->hide();
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
 private:

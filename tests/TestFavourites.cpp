@@ -224,6 +224,46 @@ private slots:
         QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
     }
 
+    void removingInTheFavouritesViewFollowsTheNextFavourite()
+    {
+        writeAll(m_home->filePath(QStringLiteral("FavList.txt")), "2024/1\r\n2024/3\r\n2024/4\r\n");
+        openWindow();
+        FMAIN->VTIHALE->replaceRows(tenderRows({{QStringLiteral("2024/1"), QStringLiteral("A")},
+                                                {QStringLiteral("2024/2"), QStringLiteral("B")},
+                                                {QStringLiteral("2024/3"), QStringLiteral("C")},
+                                                {QStringLiteral("2024/4"), QStringLiteral("D")}}));
+        FMAIN->nbFavorilerClick();
+        DataGrid* grid = FMAIN->cxGrid1DBTableView1;
+        QCOMPARE(grid->recordCount(), 3);
+        const auto focusedIkn = [grid] {
+            return FMAIN->VTIHALE->fieldText(FMAIN->DSIHALE->tableRow(grid->focusedSourceRow()), QStringLiteral("IKN"));
+        };
+
+        // Unmarked, the row leaves the view; the command is the newly focused favourite's.
+        grid->setFocusedSourceRow(1);
+        QCOMPARE(focusedIkn(), QStringLiteral("2024/3"));
+        QCOMPARE(FMAIN->btFavEkle->text(), kRemoveCaption);
+        FMAIN->btFavEkle->trigger();
+        QCOMPARE(grid->recordCount(), 2);
+        QCOMPARE(FMAIN->btFavEkle->text(), kRemoveCaption);
+        QCOMPARE(FMAIN->btFavEkle->statusTip(),
+                 QStringLiteral("Seçilen İhaleleri \"Favori İhaleler\" Listesinden Çıkarır."));
+        // The table's current row is the focused one, so the command does what it says.
+        const QString next = focusedIkn();
+        QCOMPARE(FMAIN->VTIHALE->fieldText(FMAIN->VTIHALE->currentRow(), QStringLiteral("IKN")), next);
+        FMAIN->btFavEkle->trigger();
+        QVERIFY(!FMAIN->FavList.contains(next));
+        QCOMPARE(grid->recordCount(), 1);
+        QCOMPARE(FMAIN->btFavEkle->text(), kRemoveCaption);
+
+        // The last one goes too, and the view is empty.
+        FMAIN->btFavEkle->trigger();
+        QCOMPARE(grid->recordCount(), 0);
+        QVERIFY(FMAIN->FavList.isEmpty());
+        QCOMPARE(readAll(FMAIN->FavPath), QByteArray("\xEF\xBB\xBF"));
+        QVERIFY(m_errors.isEmpty());
+    }
+
     void readsEveryEncodingAndLineEnd_data()
     {
         QTest::addColumn<QByteArray>("bytes");

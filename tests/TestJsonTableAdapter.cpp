@@ -61,6 +61,11 @@ private slots:
             << QByteArray("{\"IhaleAdi\":\"Şehir İçi Yol Yapım İşi\"}") << QString() << QStringList{"|Şehir İçi ||"};
         QTest::newRow("escapes and Turkish letters")
             << QByteArray("{\"IKN\":\"\\u0130\\\"\\\\ ığüşöç\"}") << QString() << QStringList{"İ\"\\ ığüşöç|||"};
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[{\"IKN\":\"2026/1\"}]") << QString()
+                                         << QStringList{"2026/1|||"};
+        QTest::newRow("byte-order mark and a bare string")
+            << QByteArray("\xEF\xBB\xBF\"CAPTCHA_REQUIRED\"") << QString() << QStringList{"|||CAPTCHA_REQUIRED"};
+        QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF \r\n") << QString() << QStringList{};
         QTest::newRow("empty body") << QByteArray() << QString() << QStringList{};
         QTest::newRow("blank body") << QByteArray(" \r\n") << QString() << QStringList{};
         QTest::newRow("empty array") << QByteArray("[]") << QString() << QStringList{};
@@ -99,6 +104,9 @@ private slots:
         QTest::newRow("overlong UTF-8") << QByteArray("[\"\xc0\xaf\"]");
         QTest::newRow("too deep") << QByteArray(100000, '[') + QByteArray(100000, ']');
         QTest::newRow("number out of range") << QByteArray("[1e999]");
+        QTest::newRow("byte-order mark twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[]");
+        QTest::newRow("byte-order mark after a blank") << QByteArray(" \xEF\xBB\xBF[]");
+        QTest::newRow("UTF-16 byte-order mark") << QByteArray("\xFF\xFE[\0]\0", 6);
     }
 
     void rejectsBrokenReplies()

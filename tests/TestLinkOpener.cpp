@@ -183,6 +183,11 @@ private slots:
                                                          << "ENV" << QStringList{"MOZ_X=1", "fake-browser", a};
         QTest::newRow("tabs and repeated blanks") << "/opt/b/run \t  -x  \t%u  "
                                                   << "/opt/b/run" << QStringList{"-x", a};
+        QTest::newRow("per cent inside quotes") << "/opt/b/run \"100%%\" %u"
+                                                << "/opt/b/run" << QStringList{"100%", a};
+        QTest::newRow("address inside a shell command") << "sh -c \"fake-browser %u\"" << QString() << QStringList();
+        QTest::newRow("field code in a quoted argument") << "/opt/b/run \"--app=%u\"" << QString() << QStringList();
+        QTest::newRow("name in a quoted argument") << "/opt/b/run \"%c\" %u" << QString() << QStringList();
         QTest::newRow("unterminated quote") << "\"/opt/b/run %u" << QString() << QStringList();
         QTest::newRow("empty") << "  " << QString() << QStringList();
         QTest::newRow("field code as program") << "%u" << QString() << QStringList();
@@ -247,6 +252,7 @@ private slots:
         QTest::newRow("program missing") << "missing";
         QTest::newRow("probe file cannot be made") << "blocked";
         QTest::newRow("no xdg-mime") << "noxdgmime";
+        QTest::newRow("address inside a shell command") << "shell";
     }
 
     void failedProbe()
@@ -261,6 +267,10 @@ private slots:
             writeFile(path(QStringLiteral("data/applications/gone.desktop")),
                       "[Desktop Entry]\nExec=/no/such/browser %u\n");
             setDefaultProgram(QStringLiteral("gone.desktop"));
+        } else if (setup == QLatin1String("shell")) {
+            writeFile(path(QStringLiteral("data/applications/shell.desktop")),
+                      "[Desktop Entry]\nExec=sh -c \"" + m_browser.toUtf8() + " %u\"\n");
+            setDefaultProgram(QStringLiteral("shell.desktop"));
         } else if (setup == QLatin1String("blocked")) {
             QVERIFY(QDir().mkpath(probeFile() + QStringLiteral("/inside"))); // a folder where the file goes
         }
@@ -279,13 +289,19 @@ private slots:
         QVERIFY(!QFileInfo::exists(probeFile()));
 
         // After a failed probe nothing is started, even on a sound address; the probe still tells why.
+        // The last address is a command for a shell that reads it (it holds only address characters).
+        const QString marker = path(QStringLiteral("shell-ran"));
+        const QString hostile = QStringLiteral("https://example.org/;touch$IFS") + marker + u';';
+        QCOMPARE(browserAddress(hostile), hostile);
         m_boxes.clear();
         m_main->OpenLink(QStringLiteral("https://ekap.kik.gov.tr/"));
         m_main->OpenLink(QStringLiteral("   "));
-        QCOMPARE(m_boxes.size(), 2);
+        m_main->OpenLink(hostile);
+        QCOMPARE(m_boxes.size(), 3);
         qputenv("PATH", pathVariable);
         setDefaultProgram(QStringLiteral("fake.desktop"));
         QCOMPARE(launchesUntilMark(), QStringList());
+        QVERIFY(!QFileInfo::exists(marker));
     }
 
     void plainBoxHasNoIconAndOneButton()
@@ -332,10 +348,22 @@ private slots:
         QTest::newRow("https") << "https://ekap.kik.gov.tr/EKAP/" << true << one("https://ekap.kik.gov.tr/EKAP/");
         QTest::newRow("http, scheme in capitals")
             << "HTTP://example.org/a?b=c" << true << one("HTTP://example.org/a?b=c");
-        QTest::newRow("blanks around: passed as they came")
-            << "  https://example.org/  " << true << one("  https://example.org/  ");
-        QTest::newRow("blanks inside: one argument")
-            << "https://example.org/a b --x" << true << one("https://example.org/a b --x");
+        QTest::newRow("blanks around: dropped") << "  https://example.org/  " << true << one("https://example.org/");
+        QTest::newRow("blanks inside: encoded, one argument")
+            << "https://example.org/a b --x" << true << one("https://example.org/a%20b%20--x");
+        QTest::newRow("shell characters reach no shell")
+            << "https://example.org/a;$(id)&b='c'" << true << one("https://example.org/a;$(id)&b='c'");
+        QTest::newRow("percent-encoded") << "https://example.org/%C5%9F%2f" << true
+                                         << one("https://example.org/%C5%9F%2f");
+        QTest::newRow("backticks") << "https://example.org/`id`" << true << QStringList();
+        QTest::newRow("double quote") << "https://example.org/\"x" << true << QStringList();
+        QTest::newRow("braces and pipe") << "https://example.org/${IFS}|id" << true << QStringList();
+        QTest::newRow("backslash") << "https://example.org\\@evil.example/" << true << QStringList();
+        QTest::newRow("line break inside") << "https://example.org/a\nb" << true << QStringList();
+        QTest::newRow("tab inside") << "https://example.org/a\tb" << true << QStringList();
+        QTest::newRow("non-ASCII letter") << "https://example.org/ş" << true << QStringList();
+        QTest::newRow("per cent without two hex digits") << "https://example.org/%zz" << true << QStringList();
+        QTest::newRow("per cent at the end") << "https://example.org/%4" << true << QStringList();
         QTest::newRow("empty") << "" << true << QStringList();
         QTest::newRow("blanks only") << " \t " << true << QStringList();
         QTest::newRow("browser option") << "--remote-debugging-port=9222" << true << QStringList();
@@ -348,6 +376,7 @@ private slots:
             << "https://example.org/kvkk.html" << false << one("https://example.org/kvkk.html");
         QTest::newRow("own launch: empty") << "" << false << QStringList();
         QTest::newRow("own launch: option") << "--incognito" << false << QStringList();
+        QTest::newRow("own launch: backticks") << "https://example.org/`id`" << false << QStringList();
     }
 
     void openLink()

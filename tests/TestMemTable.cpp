@@ -1,8 +1,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/TenderTable.h"
+#include "app/TenderTableModel.h"
 #include "common/Error.h"
 #include "platform/net/MemTable.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridFilterModel.h"
 
 class TestMemTable final : public QObject
 {
@@ -209,6 +213,87 @@ private slots:
         table.clear();
         QCOMPARE(table.rowCount(), 0);
         QVERIFY(table.eof());
+    }
+
+    void tenderDatesShowSortAndFilterAsDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("day"); // the date filter's key; empty: "(Boş)"
+        QTest::addColumn<int>("place"); // among 1.1.2020, 7.10.2026 11:00:15 and 31.12.2026, sorted
+
+        QTest::newRow("service's usual form") << "07.10.2026 11:00"
+                                              << "07.10.2026 11:00"
+                                              << "2026-10-07" << 1;
+        QTest::newRow("with seconds") << "07.10.2026 11:00:30"
+                                      << "07.10.2026 11:00"
+                                      << "2026-10-07" << 2;
+        QTest::newRow("one-digit day, month, hour") << "7.3.2026 9:05"
+                                                    << "07.03.2026 09:05"
+                                                    << "2026-03-07" << 1;
+        QTest::newRow("one digit and seconds") << " 1.2.2027 8:00:00 "
+                                               << "01.02.2027 08:00"
+                                               << "2027-02-01" << 3;
+        // What is no date is shown as it came, sorts first and falls under "(Boş)".
+        QTest::newRow("no such day") << "31.02.2026 11:00"
+                                     << "31.02.2026 11:00"
+                                     << "" << 0;
+        QTest::newRow("no such hour") << "07.10.2026 24:00"
+                                      << "07.10.2026 24:00"
+                                      << "" << 0;
+        QTest::newRow("two-digit year") << "07.10.26 11:00"
+                                        << "07.10.26 11:00"
+                                        << "" << 0;
+        QTest::newRow("one-digit minute") << "07.10.2026 11:0"
+                                          << "07.10.2026 11:0"
+                                          << "" << 0;
+        QTest::newRow("seconds cut short") << "07.10.2026 11:00:3"
+                                           << "07.10.2026 11:00:3"
+                                           << "" << 0;
+        QTest::newRow("no time") << "07.10.2026"
+                                 << "07.10.2026"
+                                 << "" << 0;
+        QTest::newRow("not a date") << "yarın"
+                                    << "yarın"
+                                    << "" << 0;
+    }
+
+    void tenderDatesShowSortAndFilterAsDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, day);
+        QFETCH(int, place);
+
+        MemTable table;
+        TenderTable::setUp(table);
+        const int dateField = table.fieldIndex(QStringLiteral("IhaleTarihi"));
+        MemTableRows rows;
+        for (const QString& date : {QStringLiteral("31.12.2026 23:59"),
+                                    text,
+                                    QStringLiteral("01.01.2020 00:00"),
+                                    QStringLiteral("07.10.2026 11:00:15")}) {
+            rows.append(MemTableRow(table.fields().size()));
+            rows.last()[dateField] = date;
+        }
+        table.replaceRows(rows);
+        TenderTableModel model(&table);
+        DataGridFilterModel grid;
+        grid.setSourceModel(&model);
+        const int column = model.columnOf(QStringLiteral("IhaleTarihi"));
+        grid.setDateColumn(column, true);
+
+        QCOMPARE(model.index(1, column).data().toString(), shown);
+        QCOMPARE(grid.keyOf(1, column), day);
+
+        grid.sort(column, Qt::AscendingOrder);
+        QList<int> order;
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            order << grid.mapToSource(grid.index(row, column)).row();
+        }
+        QList<int> expected{2, 3, 0};
+        expected.insert(place, 1);
+        QCOMPARE(order, expected);
     }
 };
 

@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -92,6 +93,15 @@ private slots:
             << uint(mbAbort | mbIgnore) << QStringList{"enter", "open", "click:1"} << 5;
         QTest::newRow("help does not close")
             << uint(mbHelp | mbClose) << QStringList{"click:0", "open", "click:1"} << 8;
+        // Enter presses the button that has the focus; the default one has it at first.
+        QTest::newRow("yes/no enter on the second")
+            << yesNo << QStringList{"focused:0", "tab", "default:1", "enter"} << 7;
+        QTest::newRow("yes/no enter back on the first")
+            << yesNo << QStringList{"tab", "focused:1", "backtab", "enter"} << 6;
+        QTest::newRow("ok/cancel enter on cancel")
+            << uint(mbOK | mbCancel) << QStringList{"focused:0", "tab", "enter"} << 2;
+        QTest::newRow("abort/ignore enter once a button has the focus")
+            << uint(mbAbort | mbIgnore) << QStringList{"focused:-", "tab", "focused:0", "enter"} << 3;
 
         // Every kind, clicked in a row that holds them all, in the fixed order.
         const QList<int> results{6, 7, 1, 2, 3, 4, 5, 12, 13, 14, -1, 8};
@@ -110,26 +120,40 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(int, expected);
 
-        const int result = runMMD(QStringLiteral("Devam edilsin mi?"),
-                                  mtConfirmation,
-                                  TMsgDlgButtons(buttons),
-                                  {},
-                                  QStringLiteral("Meltora"),
-                                  [steps](MessageDialog* dialog) {
-                                      for (const QString& step : steps) {
-                                          if (step == QLatin1String("enter")) {
-                                              pressKey(dialog, Qt::Key_Return);
-                                          } else if (step == QLatin1String("escape")) {
-                                              pressKey(dialog, Qt::Key_Escape);
-                                          } else if (step == QLatin1String("close")) {
-                                              dialog->close();
-                                          } else if (step == QLatin1String("open")) {
-                                              QVERIFY2(dialog->isVisible(), "the dialog closed too early");
-                                          } else if (step.startsWith(QLatin1String("click:"))) {
-                                              dialog->buttons().at(step.mid(6).toInt())->click();
-                                          }
-                                      }
-                                  });
+        const int result =
+            runMMD(QStringLiteral("Devam edilsin mi?"),
+                   mtConfirmation,
+                   TMsgDlgButtons(buttons),
+                   {},
+                   QStringLiteral("Meltora"),
+                   [steps](MessageDialog* dialog) {
+                       for (const QString& step : steps) {
+                           if (step == QLatin1String("enter")) {
+                               pressKey(dialog, Qt::Key_Return);
+                           } else if (step == QLatin1String("escape")) {
+                               pressKey(dialog, Qt::Key_Escape);
+                           } else if (step == QLatin1String("tab")) {
+                               pressKey(dialog, Qt::Key_Tab);
+                           } else if (step == QLatin1String("backtab")) {
+                               pressKey(dialog, Qt::Key_Backtab);
+                           } else if (step == QLatin1String("close")) {
+                               dialog->close();
+                           } else if (step.startsWith(QLatin1String("focused:"))) {
+                               const QString which = step.mid(8);
+                               QWidget* expected =
+                                   which == QLatin1String("-") ? nullptr : dialog->buttons().at(which.toInt());
+                               QWidget* focused = dialog->focusWidget();
+                               QCOMPARE(dialog->buttons().contains(focused) ? focused : nullptr, expected);
+                           } else if (step.startsWith(QLatin1String("default:"))) {
+                               // The default mark follows the focus.
+                               QVERIFY(dialog->buttons().at(step.mid(8).toInt())->isDefault());
+                           } else if (step == QLatin1String("open")) {
+                               QVERIFY2(dialog->isVisible(), "the dialog closed too early");
+                           } else if (step.startsWith(QLatin1String("click:"))) {
+                               dialog->buttons().at(step.mid(6).toInt())->click();
+                           }
+                       }
+                   });
         QCOMPARE(result, expected);
     }
 
@@ -286,6 +310,24 @@ private slots:
         MessageDialog shortDialog(QStringLiteral("Kısa"), mtInformation, mbOK);
         QVERIFY(shortDialog.textLabel()->width() < half);
         QCOMPARE(shortDialog.textLabel()->height(), shortDialog.textLabel()->fontMetrics().height());
+    }
+
+    // A word wider than the text's width is broken inside itself: all of it shows, within the text's edge.
+    void longWordStaysInside()
+    {
+        const QString word = QStringLiteral("İHALEDOKÜMANIINDİRİLEMEDİ").repeated(24);
+        const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+        MessageDialog dialog(QStringLiteral("Dosya: ") + word + QStringLiteral(" bitti."), mtInformation, mbOK);
+        QLabel* label = dialog.textLabel();
+        const QFontMetrics metrics(label->font());
+        const int lines = metrics.horizontalAdvance(word) / label->width() + 1;
+        QVERIFY(label->width() <= half);
+        QVERIFY2(label->height() >= lines * metrics.lineSpacing(),
+                 qPrintable(QStringLiteral("%1 px high for %2 lines").arg(label->height()).arg(lines)));
+        // Drawn as laid out: the last line carries text too.
+        const QList<int> ink = TestSupport::inkRows(label);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY(ink.constLast() > label->height() - metrics.height());
     }
 
 private:

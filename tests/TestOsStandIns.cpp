@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,10 +65,57 @@ private slots:
         QVERIFY(QFileInfo(home).isDir());
         QCOMPARE(programFile(QStringLiteral("Ayarlar.ini")), home + QStringLiteral("/Ayarlar.ini"));
 
-        // Without it the program keeps its files beside the executable, which may be written here.
+        // Without it the program keeps its files beside the executable, when nobody else may write there.
         qunsetenv("MELTORA_HOME");
-        QCOMPARE(programFolder(), QCoreApplication::applicationDirPath());
+        const QString exeFolder = QCoreApplication::applicationDirPath();
+        QCOMPARE(programFolder(),
+                 isTrustedProgramFolder(exeFolder, ::getuid())
+                     ? exeFolder
+                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         QCOMPARE(executablePath(), QCoreApplication::applicationFilePath());
+    }
+
+    // A $MELTORA_HOME that cannot be made is refused, and no other folder is offered in its place.
+    void meltoraHomeThatCannotBeMade()
+    {
+        const QString blocker = m_dir.filePath(QStringLiteral("a-file"));
+        writeFile(blocker, "x");
+        const QString home = blocker + QStringLiteral("/home");
+        qputenv("MELTORA_HOME", QFile::encodeName(home));
+        const Result<QString> folder = locateProgramFolder();
+        QVERIFY(!folder.ok());
+        QVERIFY2(folder.error().contains(QStringLiteral("MELTORA_HOME")) && folder.error().contains(home),
+                 qPrintable(folder.error()));
+        QCOMPARE(programFolder(), home);
+        qunsetenv("MELTORA_HOME");
+    }
+
+    // The executable's folder holds the program's files only when nobody but its owner, the user, may
+    // write there. The other user is a uid that does not own the folder, so the rows hold under root too.
+    void programFolderTrust_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherUser");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("own, 0755") << 0755 << false << true;
+        QTest::newRow("own, 0700") << 0700 << false << true;
+        QTest::newRow("group may write") << 0775 << false << false;
+        QTest::newRow("anyone may write") << 0777 << false << false;
+        QTest::newRow("anyone may write, sticky") << 01777 << false << false;
+        QTest::newRow("another user's") << 0755 << true << false;
+    }
+
+    void programFolderTrust()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, otherUser);
+        QFETCH(bool, trusted);
+        const QString folder = m_tmp + QStringLiteral("/program");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)) == 0);
+        const uint uid = ::getuid() + (otherUser ? 1 : 0);
+        QCOMPARE(isTrustedProgramFolder(folder, uid), trusted);
+        QVERIFY(!isTrustedProgramFolder(m_tmp + QStringLiteral("/no-such-folder"), ::getuid()));
     }
 
     void installedDataFileFindsNothingMissing()
@@ -87,21 +135,25 @@ private slots:
         QCOMPARE(modeOf(expected), mode_t(0700));
     }
 
-    void tempFolderRefusesForeignFolders_data()
+    // When the usual name is held by someone else, a private folder of a name nobody can guess takes
+    // its place, the same one on every call; what holds the usual name is left alone.
+    void tempFolderTakenByAnother_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("link to a folder") << "link";
         QTest::newRow("plain file") << "file";
         QTest::newRow("another user's folder") << "foreign";
+        QTest::newRow("another user's folder of the fallback's form too") << "foreign fallback";
     }
 
-    void tempFolderRefusesForeignFolders()
+    void tempFolderTakenByAnother()
     {
         QFETCH(QString, kind);
         const QString name = m_tmp + QStringLiteral("/meltora-%1").arg(::getuid());
+        const QString target = m_dir.filePath(QStringLiteral("elsewhere"));
         if (kind == QLatin1String("link")) {
-            const QString target = m_dir.filePath(QStringLiteral("elsewhere"));
             QVERIFY(QDir().mkpath(target));
+            QVERIFY(::chmod(QFile::encodeName(target).constData(), 0755) == 0);
             QVERIFY(QFile::link(target, name));
         } else if (kind == QLatin1String("file")) {
             writeFile(name, "x");
@@ -109,9 +161,37 @@ private slots:
             if (::getuid() != 0) {
                 QSKIP("giving a folder to another user needs root");
             }
-            QVERIFY(QDir().mkdir(name));
-            QVERIFY(::chown(QFile::encodeName(name).constData(), 65534, 65534) == 0);
+            QStringList names{name};
+            if (kind == QLatin1String("foreign fallback")) {
+                names << name + QStringLiteral("-AAAAAA");
+            }
+            for (const QString& folder : names) {
+                QVERIFY(QDir().mkdir(folder));
+                QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+            }
         }
+
+        const QString folder = tempFolder();
+        QVERIFY2(folder.startsWith(name + u'-') && folder.endsWith(u'/'), qPrintable(folder));
+        QCOMPARE(folder.size(), name.size() + 8);
+        const QFileInfo info(folder);
+        QVERIFY(info.isDir() && !info.isSymLink());
+        QCOMPARE(info.ownerId(), ::getuid());
+        QCOMPARE(modeOf(folder), mode_t(0700));
+        QCOMPARE(tempFolder(), folder);
+
+        if (kind == QLatin1String("link")) {
+            QCOMPARE(modeOf(target), mode_t(0755));
+        } else if (kind == QLatin1String("file")) {
+            QCOMPARE(readFile(name), QByteArray("x"));
+        } else {
+            QCOMPARE(QFileInfo(name).ownerId(), 65534u);
+        }
+    }
+
+    void tempFolderMissingWhenNothingCanBeMade()
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_tmp + QStringLiteral("/no/such/folder")));
         QCOMPARE(tempFolder(), QString());
     }
 

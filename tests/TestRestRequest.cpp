@@ -304,13 +304,17 @@ private slots:
         QTest::addColumn<qint64>("cap");
         QTest::addColumn<QString>("errorPart");
         QTest::addColumn<int>("readTimeout");
+        QTest::addColumn<int>("delayMs");
 
         using F = FakeServices::Failure;
-        QTest::newRow("slow answer") << F::Slow << qint64(64 << 20) << QStringLiteral("sent nothing") << 300;
+        QTest::newRow("slow answer") << F::Slow << qint64(64 << 20) << QStringLiteral("sent nothing") << 300 << 60000;
+        // A byte every 200 ms never lets the read time-out pass; the whole request ends after 2 s + 1 s.
+        QTest::newRow("trickling answer") << F::Trickle << qint64(64 << 20)
+                                          << QStringLiteral("did not finish its answer within 3000 ms") << 1000 << 200;
         QTest::newRow("over the size cap")
-            << F::None << qint64(1000) << QStringLiteral("larger than 1000 bytes") << 30000;
-        QTest::newRow("truncated") << F::Truncate << qint64(64 << 20) << QStringLiteral("closed") << 30000;
-        QTest::newRow("dropped") << F::Drop << qint64(64 << 20) << QStringLiteral("closed") << 30000;
+            << F::None << qint64(1000) << QStringLiteral("larger than 1000 bytes") << 30000 << 0;
+        QTest::newRow("truncated") << F::Truncate << qint64(64 << 20) << QStringLiteral("closed") << 30000 << 0;
+        QTest::newRow("dropped") << F::Drop << qint64(64 << 20) << QStringLiteral("closed") << 30000 << 0;
     }
 
     void brokenTransfers()
@@ -319,10 +323,12 @@ private slots:
         QFETCH(qint64, cap);
         QFETCH(QString, errorPart);
         QFETCH(int, readTimeout);
+        QFETCH(int, delayMs);
 
         m_table->replaceRows({{QStringLiteral("2025/999999")}});
-        m_services.setFailure(path(QStringLiteral("IhaleArama")), failure, 60000);
+        m_services.setFailure(path(QStringLiteral("IhaleArama")), failure, delayMs);
         prepareSearch(m_services.httpsUrl());
+        m_request->setConnectTimeout(2000);
         m_request->setReadTimeout(readTimeout);
         m_request->setMaxReplySize(cap);
         const auto outcome = run(*m_request, this);

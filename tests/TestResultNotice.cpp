@@ -259,6 +259,19 @@ private slots:
         QTest::newRow("no contract price")
             << tr << toXml(without(trNotice(), {QStringLiteral("SozlesmeBedel")}))
             << failedAt(full, QStringLiteral("ed4bedeli")) << QStringLiteral("SozlesmeBedel");
+        QTest::newRow("contract price nan") << tr << toXml(with(trNotice(), QStringLiteral("SozlesmeBedel"), "nan"))
+                                            << failedAt(full, QStringLiteral("ed4bedeli")) << QStringLiteral("'nan'");
+        QTest::newRow("approximate cost inf")
+            << tr << toXml(with(trNotice(), QStringLiteral("IhaleYaklasikMaliyet"), "inf"))
+            << failedAt(full, QStringLiteral("ed1yaklasikMaliyeti")) << QStringLiteral("'inf'");
+        QTest::newRow("lot cost -INF, en_US")
+            << QStringLiteral("en_US")
+            << toXml(fullNotice(QStringLiteral("1250000.50"), QStringLiteral("-INF"), QStringLiteral("1,175,000.25")))
+            << failedAt(full, QStringLiteral("ed1KisimYaklasikMaliyet")) << QStringLiteral("'-INF'");
+        QTest::newRow("advantage nan") << tr
+                                       << toXml(with(trNotice(), QStringLiteral("Avantaj"), QStringLiteral("NaN")))
+                                       << failedAt(full, QStringLiteral("ed3fiyatAvantaji"))
+                                       << QStringLiteral("Avantaj");
         QTest::newRow("approximate cost not a number")
             << tr << toXml(with(trNotice(), QStringLiteral("IhaleYaklasikMaliyet"), QStringLiteral("bilinmiyor")))
             << failedAt(full, QStringLiteral("ed1yaklasikMaliyeti")) << QStringLiteral("bilinmiyor");

@@ -130,13 +130,25 @@ private slots:
         QTest::newRow("unreserved kept") << QStringLiteral("a-b._~/9") << QStringLiteral("a-b._~/9");
         QTest::newRow("non-ASCII as UTF-8") << QStringLiteral("2020/ş") << QStringLiteral("2020/%C5%9F");
         QTest::newRow("no slash") << QStringLiteral("2020?") << QStringLiteral("2020%3F");
+        QTest::newRow("dots that are no step") << QStringLiteral(".../a..") << QStringLiteral(".../a..");
+        // Refused: the address would climb out of the service's path.
+        QTest::newRow("year and serial ..") << QStringLiteral("../..") << QString();
+        QTest::newRow("serial ..") << QStringLiteral("2020/..") << QString();
+        QTest::newRow("year .") << QStringLiteral("./123456") << QString();
+        QTest::newRow("serial .") << QStringLiteral("2020/.") << QString();
+        QTest::newRow("no slash, ..") << QStringLiteral("..") << QString();
+        QTest::newRow("deep climb") << QStringLiteral("../../../../etc/passwd") << QString();
     }
 
     void iknPath()
     {
         QFETCH(QString, number);
         QFETCH(QString, path);
-        QCOMPARE(IknPath::encode(number), path);
+        const Result<QString> encoded = IknPath::encode(number);
+        QCOMPARE(encoded.ok(), !path.isEmpty());
+        if (encoded.ok()) {
+            QCOMPARE(*encoded, path);
+        }
     }
 
     void tenderDate_data()
@@ -344,30 +356,44 @@ private slots:
         QCOMPARE(FMAIN->ed4yuklenici->text(), QString());
     }
 
-    // A second notice that does not parse ends the list after the first; nothing is selected and
-    // choosing the listed lot reports that no notice is loaded.
-    void brokenSecondNotice()
+    // A broken third notice ends the list after the second: nothing is selected, and each listed lot
+    // still shows its own notice, not the one read last.
+    void brokenThirdNotice_data()
     {
-        QJsonArray answer = notices({lot(QStringLiteral("Birinci"), QStringLiteral("1"))});
+        QTest::addColumn<QString>("xml");
+        QTest::newRow("notice does not parse") << QStringLiteral("<SonucIlani><IhaleKazanan>Yarım");
+        QTest::newRow("notice without a winner") << FakeServices::resultNoticeXml(
+            without(lot(QStringLiteral("Üçüncü"), QStringLiteral("3")), QStringLiteral("IhaleKazanan")));
+    }
+
+    void brokenThirdNotice()
+    {
+        QFETCH(QString, xml);
+        QJsonArray answer = notices(
+            {lot(QStringLiteral("Birinci"), QStringLiteral("1")), lot(QStringLiteral("İkinci"), QStringLiteral("2"))});
         QJsonObject broken = FakeServices::makeResultNotice({});
-        broken.insert(QStringLiteral("IlanXml"), QStringLiteral("<SonucIlani><IhaleKazanan>Yarım"));
+        broken.insert(QStringLiteral("IlanXml"), xml);
         answer.append(broken);
-        answer.append(FakeServices::makeResultNotice(lot(QStringLiteral("Üçüncü"), QStringLiteral("3"))));
+        answer.append(FakeServices::makeResultNotice(lot(QStringLiteral("Dördüncü"), QStringLiteral("4"))));
         m_fake.setResultNotices(QStringLiteral("2026/100023"), answer);
 
         FMAIN->edISNO->setText(QStringLiteral("2026/100023"));
         FMAIN->btIhaleSorgulaClick();
-        QVERIFY(waitFor([] { return FMAIN->edKisimlar->count() == 1; }));
+        QVERIFY(waitFor([] { return FMAIN->edKisimlar->count() == 2; }));
         QTest::qWait(50);
-        QCOMPARE(lotNames(), QStringList({QStringLiteral("Birinci")}));
+        QCOMPARE(lotNames(), QStringList({QStringLiteral("Birinci"), QStringLiteral("İkinci")}));
         QCOMPARE(FMAIN->edKisimlar->currentIndex(), -1);
         QVERIFY(!FMAIN->ResultListReady);
         QCOMPARE(FMAIN->ed2adi->text(), QString());
         QVERIFY(m_errors.isEmpty());
 
         FMAIN->edKisimlar->setCurrentIndex(0);
-        QCOMPARE(m_errors.size(), 1);
-        QCOMPARE(FMAIN->ed2adi->text(), QString());
+        QCOMPARE(FMAIN->ed2adi->text(), QStringLiteral("Kısım 1"));
+        QCOMPARE(FMAIN->ed4yuklenici->text(), QStringLiteral("Birinci"));
+        FMAIN->edKisimlar->setCurrentIndex(1);
+        QCOMPARE(FMAIN->ed2adi->text(), QStringLiteral("Kısım 2"));
+        QCOMPARE(FMAIN->ed4yuklenici->text(), QStringLiteral("İkinci"));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
     }
 
     // Replies that fill nothing: no rows gives the information message, a server error nothing.
@@ -393,9 +419,19 @@ private slots:
         QVERIFY(m_errors.isEmpty());
     }
 
-    // A blank number marks the editor, sends nothing and keeps the shown result usable.
-    void blankNumber()
+    // A blank number, or one that would climb out of the service's path, marks the editor, sends
+    // nothing and keeps the shown result usable.
+    void refusedNumber_data()
     {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("blank") << QStringLiteral(" \t ");
+        QTest::newRow("year and serial ..") << QStringLiteral("../..");
+        QTest::newRow("serial .") << QStringLiteral(" 2026/. ");
+    }
+
+    void refusedNumber()
+    {
+        QFETCH(QString, number);
         m_fake.setResultNotices(QStringLiteral("2026/100026"),
                                 notices({lot(QStringLiteral("Birinci"), QStringLiteral("1")),
                                          lot(QStringLiteral("İkinci"), QStringLiteral("2"))}));
@@ -403,11 +439,11 @@ private slots:
         QVERIFY(!FMAIN->edISNOErrorIcon->isVisible());
         m_fake.clearRequests();
 
-        FMAIN->edISNO->setText(QStringLiteral(" \t "));
+        FMAIN->edISNO->setText(number);
         FMAIN->btIhaleSorgula->click();
         QVERIFY(FMAIN->edISNOErrorIcon->isVisible());
         QTest::qWait(50);
-        QVERIFY(m_fake.requests(resultPath).isEmpty());
+        QVERIFY(m_fake.requests().isEmpty());
         QVERIFY(FMAIN->ResultListReady);
         FMAIN->edKisimlar->setCurrentIndex(1);
         QCOMPARE(FMAIN->ed2adi->text(), QStringLiteral("Kısım 2"));

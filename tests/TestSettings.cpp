@@ -76,6 +76,56 @@ private slots:
         QCOMPARE(applied.size(), 1);
     }
 
+    // In every palette a disabled editor shows its text in the palette's disabled colour, fainter than
+    // an enabled one's.
+    void disabledEditorsLookDisabled_data()
+    {
+        QTest::addColumn<QString>("palette");
+        for (const QString& name : Skins().paletteNames()) {
+            QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+
+    void disabledEditorsLookDisabled()
+    {
+        QFETCH(QString, palette);
+        Skins skins;
+        skins.setPaletteName(palette);
+        QDateEdit enabled(QDate(2026, 12, 21));
+        QDateEdit disabled(QDate(2026, 12, 21));
+        disabled.setEnabled(false);
+        enabled.show();
+        disabled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&disabled));
+        // On screen: the digits stand out less from the field than an enabled editor's do.
+        const auto strongestInk = [](QDateEdit& editor) {
+            const QImage image = editor.grab().toImage();
+            const QRect digits = editor.rect().adjusted(4, 4, -editor.height(), -4);
+            const int ground = qGray(image.pixel(digits.topLeft()));
+            int strongest = 0;
+            for (int y = digits.top(); y <= digits.bottom(); ++y) {
+                for (int x = digits.left(); x <= digits.right(); ++x) {
+                    strongest = std::max(strongest, std::abs(qGray(image.pixel(x, y)) - ground));
+                }
+            }
+            return strongest;
+        };
+        QVERIFY(strongestInk(disabled) < strongestInk(enabled) - 20);
+
+        const QPalette colours = QApplication::palette();
+        const auto contrast =
+            [&colours](QPalette::ColorGroup group, QPalette::ColorRole text, QPalette::ColorRole ground) {
+                return std::abs(colours.color(group, text).lightness() - colours.color(group, ground).lightness());
+            };
+        for (const auto& [text, ground] : {std::pair{QPalette::Text, QPalette::Base},
+                                           std::pair{QPalette::WindowText, QPalette::Window},
+                                           std::pair{QPalette::ButtonText, QPalette::Button}}) {
+            QVERIFY(contrast(QPalette::Disabled, text, ground) < contrast(QPalette::Active, text, ground));
+            // Still readable.
+            QVERIFY(contrast(QPalette::Disabled, text, ground) > 40);
+        }
+    }
+
     void firstStartShowsTheDefaults()
     {
         start();

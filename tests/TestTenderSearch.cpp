@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
@@ -336,6 +337,42 @@ private slots:
         QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
         QCOMPARE(detail.size(), 2);
         QVERIFY(!FMAIN->ppIhale->isVisible());
+    }
+
+    // The large items draw their pictures beside their captions; the favourite command's follows its face.
+    void popupItemsShowTheirPictures()
+    {
+        m_fixture->services().setTenders(QJsonArray{tender(QStringLiteral("2026/7"), QStringLiteral("Yedi"))});
+        FMAIN->GetTumListe();
+        FMAIN->ppIhale->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(FMAIN->ppIhale));
+        // The strip left of an item's caption, as drawn.
+        const auto picture = [](const char* name) {
+            auto* item = FMAIN->ppIhale->findChild<QWidget*>(QString::fromLatin1(name));
+            auto* caption = item ? item->findChild<QLabel*>(QStringLiteral("caption")) : nullptr;
+            return caption ? item->grab(QRect(0, 0, caption->x(), item->height())).toImage() : QImage();
+        };
+        const auto drawn = [](const QImage& strip) {
+            int differing = 0;
+            for (int y = 0; y < strip.height(); ++y) {
+                for (int x = 0; x < strip.width(); ++x) {
+                    differing += strip.pixel(x, y) != strip.pixel(0, 0) ? 1 : 0;
+                }
+            }
+            return differing > 100;
+        };
+        const QImage add = picture("btFavEkleItem");
+        QVERIFY(drawn(add));
+        QVERIFY(drawn(picture("btTarayicidaAcItem")));
+
+        FMAIN->btFavEkle->trigger();
+        QCOMPARE(FMAIN->btFavEkle->text(), QStringLiteral("Favorilerden Çıkar"));
+        const QImage remove = picture("btFavEkleItem");
+        QVERIFY(drawn(remove));
+        QVERIFY(remove != add);
+        FMAIN->btFavEkle->trigger();
+        QCOMPARE(picture("btFavEkleItem"), add);
+        FMAIN->ppIhale->close();
     }
 };
 

@@ -4,13 +4,18 @@
 
 namespace IknPath
 {
-    QString encode(const QString& number)
+    Result<QString> encode(const QString& number)
     {
         const qsizetype slash = number.indexOf(QLatin1Char('/'));
-        if (slash < 0) {
-            return QString::fromLatin1(QUrl::toPercentEncoding(number));
+        const QStringList segments =
+            slash < 0 ? QStringList{number} : QStringList{number.left(slash), number.mid(slash + 1)};
+        QStringList encoded;
+        for (const QString& segment : segments) {
+            if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
+                return Result<QString>::failure(QStringLiteral("%1 is not a registration number").arg(number));
+            }
+            encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(segment)));
         }
-        return QString::fromLatin1(QUrl::toPercentEncoding(number.left(slash))) + QLatin1Char('/')
-               + QString::fromLatin1(QUrl::toPercentEncoding(number.mid(slash + 1)));
+        return encoded.join(QLatin1Char('/'));
     }
 } // namespace IknPath

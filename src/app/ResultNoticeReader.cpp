@@ -1,5 +1,7 @@
 #include "app/ResultNoticeReader.h"
 
+#include <cmath>
+
 #include <QXmlStreamReader>
 
 namespace
@@ -164,17 +166,18 @@ namespace ResultNoticeReader
 
     std::optional<double> toNumber(const QString& text, const QLocale& locale)
     {
+        // QLocale reads "nan" and "inf" too; they are no amount.
         QLocale strict = locale;
         strict.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
         bool ok = false;
         double value = strict.toDouble(text, &ok);
         if (ok) {
-            return value;
+            return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
         }
         QLocale lenient = locale;
         lenient.setNumberOptions(locale.numberOptions() & ~QLocale::NumberOptions(QLocale::RejectGroupSeparator));
         value = lenient.toDouble(text, &ok);
-        if (ok) {
+        if (ok && std::isfinite(value)) {
             return value;
         }
         return std::nullopt;

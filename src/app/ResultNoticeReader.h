@@ -50,7 +50,10 @@ namespace ResultNoticeReader
     /** Caption of the delivery item when the notice gives the work's duration instead. */
     QString isinSuresiCaption();
 
-    /** Converts a text to a number as the notice's number reads do; no value when neither conversion takes it. */
+    /**
+     * Converts a text to a number as the notice's number reads do; no value when neither conversion
+     * takes it, or when it is not finite ("nan", "inf").
+     */
     std::optional<double> toNumber(const QString& text, const QLocale& locale);
 } // namespace ResultNoticeReader
 

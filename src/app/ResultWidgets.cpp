@@ -6,8 +6,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/CaptionMarkup.h"
-
 CurrencyEdit::CurrencyEdit(QWidget* parent)
     : QLineEdit(parent)
 {
@@ -20,34 +18,6 @@ void CurrencyEdit::setValue(double value)
     m_value = value;
     m_hasValue = true;
     setText(QLocale().toCurrencyString(value));
-}
-
-LayoutItem::LayoutItem(const QString& caption, QWidget* editor, bool wide, QWidget* parent)
-    : QWidget(parent)
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_label = new QLabel(this);
-    m_label->setTextFormat(Qt::RichText);
-    m_label->setFixedWidth(430);
-    m_label->setWordWrap(true);
-    m_label->setBuddy(editor);
-    row->addWidget(m_label);
-    editor->setParent(this);
-    if (wide) {
-        row->addWidget(editor, 1);
-    } else {
-        editor->setFixedWidth(220);
-        row->addWidget(editor);
-        row->addStretch(1);
-    }
-    setCaption(caption);
-}
-
-void LayoutItem::setCaption(const QString& caption)
-{
-    m_caption = caption;
-    m_label->setText(CaptionMarkup::toHtml(caption));
 }
 
 CollapsibleGroup::CollapsibleGroup(const QString& caption, QWidget* parent)

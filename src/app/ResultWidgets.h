@@ -3,7 +3,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
-class QLabel;
+#include "app/LayoutItem.h"
+
 class QToolButton;
 class QVBoxLayout;
 
@@ -25,27 +26,6 @@ public:
 private:
     double m_value = 0;
     bool m_hasValue = false;
-};
-
-/**
- * One layout item: a caption with "[B]" and "[COLOR=#RRGGBB]" markup shown as rich text, left of its
- * editor. A short editor keeps a fixed width; a wide one takes the row.
- */
-class LayoutItem final : public QWidget
-{
-    Q_OBJECT
-
-public:
-    LayoutItem(const QString& caption, QWidget* editor, bool wide, QWidget* parent = nullptr);
-
-    void setCaption(const QString& caption);
-    /** The caption as given, markup included. */
-    const QString& caption() const { return m_caption; }
-    QLabel* captionLabel() const { return m_label; }
-
-private:
-    QString m_caption;
-    QLabel* m_label = nullptr;
 };
 
 /** A titled group with a collapse button on its left; its items stack below the title. */

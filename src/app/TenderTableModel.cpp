@@ -1,5 +1,6 @@
 #include "app/TenderTableModel.h"
 
+#include "app/TenderDate.h"
 #include "app/TenderTable.h"
 #include "platform/net/MemTable.h"
 #include "platform/ui/DataGrid.h"
@@ -21,20 +22,6 @@ namespace
         bool ok = false;
         const int n = code.trimmed().toInt(&ok);
         return ok && n >= 1 && n <= 4 ? names.at(n - 1) : code;
-    }
-
-    int digits(const QString& text, qsizetype from, qsizetype count, bool& ok)
-    {
-        int value = 0;
-        for (qsizetype i = from; i < from + count; ++i) {
-            const QChar c = text.at(i);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                ok = false;
-                return 0;
-            }
-            value = value * 10 + (c.unicode() - '0');
-        }
-        return value;
     }
 } // namespace
 
@@ -111,31 +98,6 @@ int TenderTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QDateTime TenderTableModel::parseTenderDate(const QString& text)
-{
-    // "dd.MM.yyyy HH:mm", read by hand: the grid sorts on it for every comparison.
-    const QString t = text.trimmed();
-    if (t.size() != 16 || t.at(2) != QLatin1Char('.') || t.at(5) != QLatin1Char('.') || t.at(10) != QLatin1Char(' ')
-        || t.at(13) != QLatin1Char(':')) {
-        return {};
-    }
-    bool ok = true;
-    const int day = digits(t, 0, 2, ok);
-    const int month = digits(t, 3, 2, ok);
-    const int year = digits(t, 6, 4, ok);
-    const int hour = digits(t, 11, 2, ok);
-    const int minute = digits(t, 14, 2, ok);
-    if (!ok) {
-        return {};
-    }
-    const QDate date(year, month, day);
-    const QTime time(hour, minute);
-    if (!date.isValid() || !time.isValid()) {
-        return {};
-    }
-    return QDateTime(date, time);
-}
-
 qint64 TenderTableModel::dateKeyOf(int row) const
 {
     const std::size_t at = std::size_t(row);
@@ -143,7 +105,8 @@ qint64 TenderTableModel::dateKeyOf(int row) const
         return noDate;
     }
     if (!m_dateKnown[at]) {
-        const QDateTime date = parseTenderDate(m_table->value(row, m_fieldIndex.at(m_dateColumn)).toString());
+        const QDateTime date =
+            TenderDate::fromServiceText(m_table->value(row, m_fieldIndex.at(m_dateColumn)).toString());
         // The service's local time, read as UTC: only the order and the parts matter here.
         m_dates[at] = date.isValid() ? QDateTime(date.date(), date.time(), Qt::UTC).toMSecsSinceEpoch() : noDate;
         m_dateKnown[at] = 1;

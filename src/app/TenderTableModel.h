@@ -18,7 +18,7 @@ class MemTable;
  * service fields; JSONString has no column. It follows the table's signals and never writes to it.
  *
  * FAV and IhaleTipi show as pictures with a description; IhaleTarihi shows "dd.MM.yyyy HH:mm" read
- * from the service's text of the same form and sorts as a date.
+ * from the service's text (TenderDate::fromServiceText) and sorts as a date.
  */
 class TenderTableModel final : public QAbstractTableModel
 {
@@ -40,9 +40,6 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-    /** The service's "dd.MM.yyyy HH:mm" (an invalid QDateTime for anything else). */
-    static QDateTime parseTenderDate(const QString& text);
 
 private:
     void reset();

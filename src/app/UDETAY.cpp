@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "app/LayoutItem.h"
 #include "app/TenderTable.h"
 #include "app/UMAIN.h"
 #include "common/TextUtils.h"
@@ -48,16 +49,8 @@ TFDETAY::TFDETAY(QWidget* parent)
     // Each item is its caption above its editor.
     const auto item = [&](QWidget* editor, const QString& caption, const char* name) {
         editor->setObjectName(QString::fromLatin1(name));
-        auto* box = new QWidget(this);
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(1);
-        auto* label = new QLabel(caption, box);
-        label->setFont(captionFont);
-        label->setBuddy(editor);
-        column->addWidget(label);
-        editor->setParent(box);
-        column->addWidget(editor);
+        auto* box = new LayoutItem(caption, editor, LayoutItem::CaptionPlace::Above, this);
+        box->captionLabel()->setFont(captionFont);
         return box;
     };
     const auto text = [&](QLineEdit*& editor, const QString& caption, const char* name) {
@@ -84,8 +77,9 @@ TFDETAY::TFDETAY(QWidget* parent)
     auto* il = text(edidareSehri, QStringLiteral("İdare İli"), "edidareSehri");
     auto* bagli = text(edbagliOlduguIdare, QStringLiteral("Bağlı Olduğu İdare"), "edbagliOlduguIdare");
     auto* enUst = text(edbagliOlduguEnUstIdare, QStringLiteral("Bağlı Olduğu En Üst İdare"), "edbagliOlduguEnUstIdare");
-    il->setFixedWidth(142);
-    enUst->setFixedWidth(142);
+    // About 142 pixels, or as wide as its captions need.
+    il->setMinimumWidth(142);
+    enUst->setMinimumWidth(142);
     columns->addWidget(idare, 0, 0);
     columns->addWidget(il, 0, 1);
     columns->addWidget(bagli, 1, 0);

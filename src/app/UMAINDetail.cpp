@@ -34,10 +34,15 @@ void TFMAIN::btDetayGosterClick()
     const QString number = VTIHALE && VTIHALE->currentRow() >= 0
                                ? TextUtils::trimControl(VTIHALE->fieldText(QStringLiteral("IKN")))
                                : QString();
+    // A number that would lead out of the service's path is not asked for, as a failed request shows nothing.
+    const Result<QString> path = IknPath::encode(number);
+    if (!path) {
+        return;
+    }
     ADOMAN->setGuidesActive(true);
     // The detail window's table lives as long as that window; it is created after this one.
     RESTResponseDataSetAdapter1->setTable(FDETAY->FDMemTable1);
-    RESTRequest1->setUrl(QUrl(Sunucular.EkapDetay + detailPath + IknPath::encode(number), QUrl::StrictMode));
+    RESTRequest1->setUrl(QUrl(Sunucular.EkapDetay + detailPath + *path, QUrl::StrictMode));
     RESTRequest1->executeAsync(
         this,
         [this] { btDetayGosterClick_OnCompleted(); },

@@ -93,7 +93,10 @@ void TFMAIN::btFavEkleClick()
     } catch (...) {
         failure = currentExceptionText();
     }
-    setFavouriteFace(VTIHALE->fieldInt(row, kFav) == 0);
+    // In the favourites view an unmarked row leaves the view and the focus moves on: the face is the
+    // newly focused row's then.
+    const int focused = VTIHALE->currentRow();
+    setFavouriteFace(VTIHALE->fieldInt(focused >= 0 ? focused : row, kFav) == 0);
     if (!failure.isEmpty()) {
         showDefaultErrorBox(failure);
     }

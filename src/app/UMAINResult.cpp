@@ -241,7 +241,9 @@ void TFMAIN::nbSonucSorgulaClickFrom(bool fromPopup)
 
 bool TFMAIN::edISNOPropertiesValidate()
 {
-    const bool valid = !TextUtils::trimControl(edISNO->text()).isEmpty();
+    const QString number = TextUtils::trimControl(edISNO->text());
+    // A year or serial of "." or ".." would lead the request out of the service's path.
+    const bool valid = !number.isEmpty() && IknPath::encode(number).ok();
     edISNOErrorIcon->setVisible(!valid);
     return valid;
 }
@@ -259,7 +261,8 @@ void TFMAIN::btIhaleSorgulaClick()
     }
     const QString number = TextUtils::trimControl(edISNO->text());
     RESTRequestIhaleSonuc->setUrl(
-        QUrl(Sunucular.EkapServis + resultPath + IknPath::encode(number) + QStringLiteral("/10/1"), QUrl::StrictMode));
+        QUrl(Sunucular.EkapServis + resultPath + IknPath::encode(number).value() + QStringLiteral("/10/1"),
+             QUrl::StrictMode));
 
     edKisimlar->setEditText(QString());
     {
@@ -368,8 +371,10 @@ Status TFMAIN::populateForm()
     if (selected >= 0 && edKisimlar->itemText(selected) != edKisimlar->currentText()) {
         selected = edKisimlar->findText(edKisimlar->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
+    // Item i was listed from row i, and the table changes only after a query has emptied the list: so
+    // row k is the chosen lot's notice even while the list is unfinished or stopped at a broken notice.
     const int k = selected + 1;
-    if (ResultListReady && k >= 1 && k <= QIHALESONUC->rowCount()) {
+    if (k >= 1 && k <= QIHALESONUC->rowCount()) {
         const Result<ResultNoticeDocument> notice =
             ResultNoticeDocument::parse(QIHALESONUC->fieldText(k - 1, QStringLiteral("IlanXml")));
         if (!notice) {

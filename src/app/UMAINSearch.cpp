@@ -1,8 +1,6 @@
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -19,6 +17,7 @@
 #include "platform/net/RestRequest.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/LargeMenuItem.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/ModalShade.h"
 
@@ -35,83 +34,6 @@ namespace
                    {QStringLiteral("Tamam")},
                    QStringLiteral("Meltora"));
     }
-
-    /**
-     * The face of a large popup item: its caption in bold over its description. A click runs the
-     * item's action and closes the menus; an item with a submenu opens it beside itself.
-     */
-    class LargeMenuItem final : public QWidget
-    {
-    public:
-        LargeMenuItem(QWidgetAction* action, QMenu* menu)
-            : QWidget(menu)
-            , m_action(action)
-            , m_menu(menu)
-        {
-            setAttribute(Qt::WA_Hover);
-            setAutoFillBackground(true);
-            setMouseTracking(true);
-            auto* layout = new QVBoxLayout(this);
-            layout->setContentsMargins(12, 6, 12, 6);
-            layout->setSpacing(1);
-            m_caption = new QLabel(this);
-            m_caption->setObjectName(QStringLiteral("caption"));
-            QFont bold = m_caption->font();
-            bold.setBold(true);
-            m_caption->setFont(bold);
-            m_description = new QLabel(this);
-            m_description->setObjectName(QStringLiteral("description"));
-            layout->addWidget(m_caption);
-            layout->addWidget(m_description);
-            refresh();
-        }
-
-        void refresh()
-        {
-            m_caption->setText(m_action->text());
-            m_description->setText(m_action->statusTip());
-            m_description->setVisible(!m_action->statusTip().isEmpty());
-            setEnabled(m_action->isEnabled());
-        }
-
-    protected:
-        void enterEvent(QEnterEvent* event) override
-        {
-            QWidget::enterEvent(event);
-            setBackgroundRole(QPalette::Highlight);
-            setForegroundRole(QPalette::HighlightedText);
-            if (QMenu* sub = m_action->menu()) {
-                sub->popup(mapToGlobal(QPoint(width(), 0)));
-            }
-        }
-
-        void leaveEvent(QEvent* event) override
-        {
-            QWidget::leaveEvent(event);
-            setBackgroundRole(QPalette::Window);
-            setForegroundRole(QPalette::WindowText);
-        }
-
-        void mouseReleaseEvent(QMouseEvent* event) override
-        {
-            QWidget::mouseReleaseEvent(event);
-            if (!isEnabled() || !rect().contains(event->position().toPoint())) {
-                return;
-            }
-            if (QMenu* sub = m_action->menu()) {
-                sub->popup(mapToGlobal(QPoint(width(), 0)));
-                return;
-            }
-            m_menu->close();
-            m_action->trigger();
-        }
-
-    private:
-        QWidgetAction* m_action;
-        QMenu* m_menu;
-        QLabel* m_caption = nullptr;
-        QLabel* m_description = nullptr;
-    };
 
     QAction* largeItem(QMenu* menu, const char* name, const QString& caption, const QString& description)
     {
@@ -210,6 +132,7 @@ void TFMAIN::buildSearchPage()
                   "btTarayicidaAc",
                   QStringLiteral("Tarayıcıda Göster"),
                   QStringLiteral("İhaleye ait dokümanları indirebilmeniz için sizi EKAP'a yönlendireceğiz."));
+    btTarayicidaAc->setIcon(popupImage(7));
     ppIhale->addSeparator();
     btAktar = largeItem(ppIhale,
                         "btAktar",

@@ -57,6 +57,8 @@ QIcon TFMAIN::popupImage(int index)
         return shellIcon("fav-remove");
     case 6:
         return shellIcon("alert");
+    case 7:
+        return shellIcon("web");
     case 8:
         return shellIcon("info");
     default:

@@ -49,11 +49,12 @@ namespace
     void launch(const Probe& probe, const QString& address)
     {
         // Only a web address reaches the browser, so that no text can pass as one of its options.
-        if (!probe.browser || !isWebAddress(address)) {
+        const QString target = browserAddress(address);
+        if (!probe.browser || target.isEmpty()) {
             return;
         }
         const QString program = QDir(probe.info.Path).filePath(probe.info.Name);
-        launchDetached(program, probe.browser->exec.launchArguments(address));
+        launchDetached(program, probe.browser->exec.launchArguments(target));
     }
 } // namespace
 

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -38,5 +41,41 @@ namespace TestSupport
             QTest::qWait(10);
         }
         return done();
+    }
+
+    QList<int> inkRows(QWidget* widget)
+    {
+        const QImage image = widget->grab().toImage();
+        QList<int> rows;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 110) {
+                    rows.append(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    }
+
+    QStringList cutLabels(QWidget* root)
+    {
+        QStringList cut;
+        for (const QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(root) || label->text().isEmpty()) {
+                continue;
+            }
+            const QSize needed =
+                label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->minimumSizeHint();
+            if (label->width() < needed.width() || label->height() < needed.height()) {
+                cut.append(QStringLiteral("%1 (%2 × %3 of %4 × %5)")
+                               .arg(label->text())
+                               .arg(label->width())
+                               .arg(label->height())
+                               .arg(needed.width())
+                               .arg(needed.height()));
+            }
+        }
+        return cut;
     }
 } // namespace TestSupport

@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -21,4 +23,10 @@ namespace TestSupport
 
     /** Processes events until `done` answers true or `timeoutMs` has passed; answers `done()`. */
     bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
+
+    /** The rows of `widget`, as it paints itself now, that hold dark pixels (its text on a light ground). */
+    QList<int> inkRows(QWidget* widget);
+
+    /** The texts of the labels under `root`, shown with it, that are narrower or lower than their text needs. */
+    QStringList cutLabels(QWidget* root);
 } // namespace TestSupport

@@ -457,6 +457,22 @@ void FakeServices::afterRouting(const QString& scheme, const httplib::Request& r
         closeAfter(body.substr(0, body.size() / 2), body.size());
         break;
     }
+    case Failure::Trickle: {
+        const std::string body = response.body;
+        const std::string contentType = response.get_header_value("Content-Type");
+        const int delayMs = rule.delayMs;
+        response.headers.erase("Content-Length");
+        response.headers.erase("Content-Encoding");
+        response.body.clear();
+        response.set_content_provider(body.size(),
+                                      contentType.empty() ? std::string(kJson) : contentType,
+                                      [this, body, delayMs](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          return !(offset > 0 && waitStopped(delayMs))
+                                                 && sink.write(body.data() + offset, 1);
+                                      });
+        response.set_header("Content-Length", std::to_string(body.size()));
+        break;
+    }
     }
 }
 

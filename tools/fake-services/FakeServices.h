@@ -69,6 +69,8 @@ public:
         Drop,
         /** Half of the normal answer, then the connection closes. */
         Truncate,
+        /** The normal answer, one byte per delay. */
+        Trickle,
     };
 
     static const QString kMobileBase;
@@ -100,7 +102,7 @@ public:
     httplib::Server& httpServer();
     httplib::Server& httpsServer();
 
-    /** `delayMs` is the delay of Failure::Slow. */
+    /** `delayMs` is the delay of Failure::Slow, and the pause between the bytes of Failure::Trickle. */
     void setFailure(const QString& path, Failure failure, int delayMs = 0);
     /** A fixed answer for a path, in place of the normal one. */
     void setResponse(const QString& path,

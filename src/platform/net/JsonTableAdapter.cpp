@@ -14,7 +14,7 @@ namespace
 {
     const QString kJsonString = QStringLiteral("JSONString");
 
-    bool isBlank(const QByteArray& body)
+    bool isBlank(QByteArrayView body)
     {
         for (const char c : body) {
             if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
@@ -22,6 +22,12 @@ namespace
             }
         }
         return true;
+    }
+
+    // A reader may ignore a leading byte-order mark (RFC 8259), and some servers send one.
+    QByteArrayView withoutByteOrderMark(QByteArrayView body)
+    {
+        return body.startsWith("\xEF\xBB\xBF") ? body.sliced(3) : body;
     }
 
     QVariant cellValue(const QJsonValue& value)
@@ -77,20 +83,21 @@ Result<MemTableRows> JsonTableAdapter::parse(const QByteArray& body,
                                              const QList<MemTableField>& fields,
                                              const QString& rootElement)
 {
-    if (isBlank(body)) {
+    const QByteArrayView text = withoutByteOrderMark(body);
+    if (isBlank(text)) {
         return MemTableRows{};
     }
     // Qt's reader takes only an object or an array at the top; wrapping the body in an array lets a bare
     // value through, and a body that is more than one value shows up as more than one element.
     QByteArray wrapped;
-    wrapped.reserve(body.size() + 2);
-    wrapped.append('[').append(body).append(']');
+    wrapped.reserve(text.size() + 2);
+    wrapped.append('[').append(text).append(']');
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
     if (error.error != QJsonParseError::NoError) {
         return Result<MemTableRows>::failure(QStringLiteral("The reply is not valid JSON: %1 (at byte %2)")
                                                  .arg(error.errorString())
-                                                 .arg(std::max(0, error.offset - 1)));
+                                                 .arg(std::max(0, error.offset - 1) + body.size() - text.size()));
     }
     const QJsonArray outer = document.array();
     if (outer.size() != 1) {

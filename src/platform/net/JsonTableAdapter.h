@@ -18,6 +18,7 @@
  *   booleans as "true"/"false", null, objects and arrays as empty.
  * - A bare string element gives a row whose `JSONString` field holds it, the other fields empty.
  * - A bare number, boolean or null element gives a row with every field empty.
+ * - A leading UTF-8 byte-order mark is dropped.
  * - An empty body (or blanks only) gives no rows. Invalid JSON, invalid UTF-8 and nesting deeper
  *   than the JSON reader allows fail with a clear text.
  * - The root element, when set, is a member path ("a.b") from the top-level object; the element it

@@ -45,11 +45,13 @@ RestRequest::RestRequest(QObject* parent)
     , m_manager(new QNetworkAccessManager(this))
     , m_connectTimer(new QTimer(this))
     , m_readTimer(new QTimer(this))
+    , m_deadlineTimer(new QTimer(this))
     , m_accept(QByteArrayLiteral("application/json, text/plain; q=0.9, text/html;q=0.8,"))
     , m_acceptCharset(QByteArrayLiteral("utf-8, *;q=0.8"))
 {
     m_connectTimer->setSingleShot(true);
     m_readTimer->setSingleShot(true);
+    m_deadlineTimer->setSingleShot(true);
     connect(m_connectTimer, &QTimer::timeout, this, [this] {
         if (m_reply) {
             m_abortReason =
@@ -60,6 +62,16 @@ RestRequest::RestRequest(QObject* parent)
     connect(m_readTimer, &QTimer::timeout, this, [this] {
         if (m_reply) {
             m_abortReason = QStringLiteral("%1 sent nothing for %2 ms").arg(m_url.host()).arg(m_readTimeoutMs);
+            m_reply->abort();
+        }
+    });
+    // The read timer restarts with every part, so a server that trickles would keep a request alive
+    // for ever: this bounds the whole of it.
+    connect(m_deadlineTimer, &QTimer::timeout, this, [this] {
+        if (m_reply) {
+            m_abortReason = QStringLiteral("%1 did not finish its answer within %2 ms")
+                                .arg(m_url.host())
+                                .arg(m_deadlineTimer->interval());
             m_reply->abort();
         }
     });
@@ -166,6 +178,7 @@ void RestRequest::executeAsync(QObject* context,
     connect(reply, &QNetworkReply::readyRead, this, &RestRequest::onData);
     connect(reply, &QNetworkReply::finished, this, &RestRequest::onFinished);
     m_connectTimer->start(m_connectTimeoutMs);
+    m_deadlineTimer->start(m_connectTimeoutMs + m_readTimeoutMs);
 }
 
 void RestRequest::onConnected()
@@ -199,6 +212,7 @@ void RestRequest::onFinished()
     }
     m_connectTimer->stop();
     m_readTimer->stop();
+    m_deadlineTimer->stop();
     if (m_abortReason.isEmpty()) {
         onData();
     }
@@ -314,6 +328,7 @@ void RestRequest::abort()
     m_onError = nullptr;
     m_connectTimer->stop();
     m_readTimer->stop();
+    m_deadlineTimer->stop();
     if (QNetworkReply* reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);

@@ -73,7 +73,10 @@ public:
     /** Time allowed to connect (name lookup and TLS included), in ms; default 30 000. */
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
     int connectTimeout() const { return m_connectTimeoutMs; }
-    /** Longest wait for the next part of the answer once connected, in ms; default 30 000. */
+    /**
+     * Longest wait for the next part of the answer once connected, in ms; default 30 000. The whole
+     * request, however slowly its answer comes, ends with a failure after connect + read time-out.
+     */
     void setReadTimeout(int ms) { m_readTimeoutMs = ms; }
     int readTimeout() const { return m_readTimeoutMs; }
 
@@ -123,6 +126,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer* m_connectTimer = nullptr;
     QTimer* m_readTimer = nullptr;
+    QTimer* m_deadlineTimer = nullptr;
 
     Method m_method = Method::Get;
     QUrl m_url;

@@ -1,5 +1,7 @@
 #include "platform/os/DefaultBrowser.h"
 
+#include <string_view>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -7,9 +9,16 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "common/TextUtils.h"
+
 namespace
 {
     constexpr int kQueryBoundMs = 5000;
+
+    bool isAsciiHexDigit(QChar c)
+    {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    }
 
     QStringList applicationFolders()
     {
@@ -39,6 +48,25 @@ bool isWebAddress(const QString& address)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
            && !url.host().isEmpty() && text.startsWith(scheme + QStringLiteral("://"), Qt::CaseInsensitive);
+}
+
+QString browserAddress(const QString& address)
+{
+    QString text = TextUtils::trimControl(address);
+    text.replace(u' ', QStringLiteral("%20"));
+    // Unreserved, reserved and "%": the characters an address may hold.
+    constexpr std::string_view allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                         "0123456789-._~:/?#[]@!$&'()*+,;=%";
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 0x7f || allowed.find(static_cast<char>(c)) == std::string_view::npos) {
+            return QString();
+        }
+        if (c == u'%' && (i + 2 >= text.size() || !isAsciiHexDigit(text[i + 1]) || !isAsciiHexDigit(text[i + 2]))) {
+            return QString();
+        }
+    }
+    return isWebAddress(text) ? text : QString();
 }
 
 QString findDesktopFile(const QString& desktopId)

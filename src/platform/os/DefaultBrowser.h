@@ -32,3 +32,11 @@ QString findDesktopFile(const QString& desktopId);
  * with a host: the only addresses handed to a browser, so that none reaches it as one of its options.
  */
 bool isWebAddress(const QString& address);
+
+/**
+ * The form in which `address` goes to a browser: blanks and control characters around it dropped,
+ * blanks inside it percent-encoded. Empty when it is no web address (isWebAddress()), or when it holds
+ * a character that RFC 3986 does not allow in an address (another control character, a non-ASCII
+ * letter, one of "<>\^`{|}, or a "%" not followed by two hexadecimal digits).
+ */
+QString browserAddress(const QString& address);

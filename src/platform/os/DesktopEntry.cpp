@@ -153,6 +153,11 @@ Result<DesktopExec> parseDesktopExec(const QString& exec, const DesktopEntry& en
         }
         if (c == u'%' && i + 1 < line.size()) {
             const char16_t code = line[i + 1].unicode();
+            // The format leaves a field code inside quotes undefined; expanded there, an address would
+            // land inside a text that a shell ("sh -c \"browser %u\"") reads as a command.
+            if (inQuotes && code != u'%') {
+                return R::failure(QStringLiteral("the Exec line has a field code inside a quoted argument"));
+            }
             ++i;
             if (!inToken) {
                 current.fromCode = true;

@@ -37,7 +37,8 @@ struct DesktopEntry
 
 /**
  * Parses an Exec value. `entry` gives Name, Icon and the file for %c, %i and %k. Fails on a broken
- * quote, an empty command, a relative program path, or a bare name that PATH does not hold.
+ * quote, a field code other than %% inside a quoted argument, an empty command, a relative program
+ * path, or a bare name that PATH does not hold.
  */
 Result<DesktopExec> parseDesktopExec(const QString& exec, const DesktopEntry& entry = {});
 

@@ -1,6 +1,7 @@
 #include "platform/os/Paths.h"
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,9 +21,16 @@ namespace
         return QDir(folder).absolutePath();
     }
 
-    bool writableFolder(const QString& folder)
+    /** A folder (no link) of the user's own, made private (0700) when it was not. */
+    bool isOwnPrivateFolder(const QByteArray& folder)
     {
-        return !folder.isEmpty() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+        struct stat st
+        {
+        };
+        if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+            return false;
+        }
+        return (st.st_mode & 0777) == 0700 || ::chmod(folder.constData(), 0700) == 0;
     }
 } // namespace
 
@@ -34,17 +42,37 @@ QString executablePath()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-QString programFolder()
+Result<QString> locateProgramFolder()
 {
     const QString home = qEnvironmentVariable("MELTORA_HOME");
     if (!home.isEmpty()) {
-        return ensured(home);
+        const QString folder = QDir(home).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            return Result<QString>::failure(QStringLiteral("MELTORA_HOME klasörü oluşturulamıyor:\n%1").arg(folder));
+        }
+        return folder;
     }
     const QString exeFolder = QFileInfo(executablePath()).absolutePath();
-    if (writableFolder(exeFolder)) {
+    if (isTrustedProgramFolder(exeFolder, ::getuid())) {
         return exeFolder;
     }
     return ensured(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString programFolder()
+{
+    const Result<QString> folder = locateProgramFolder();
+    return folder ? *folder : QDir(qEnvironmentVariable("MELTORA_HOME")).absolutePath();
+}
+
+bool isTrustedProgramFolder(const QString& folder, uint uid)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st
+    {
+    };
+    return !folder.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid
+           && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && ::access(name.constData(), W_OK | X_OK) == 0;
 }
 
 QString programFile(const QString& name)
@@ -54,21 +82,33 @@ QString programFile(const QString& name)
 
 QString tempFolder()
 {
-    const QByteArray folder =
-        QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("meltora-%1").arg(::getuid())));
-    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
+    // Qt answers no path for a $TMPDIR that does not exist; a relative one would land in the working folder.
+    const QString systemPath = QDir::tempPath();
+    if (!QDir::isAbsolutePath(systemPath)) {
         return QString();
     }
-    struct stat st
-    {
-    };
-    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+    const QDir system(systemPath);
+    const QString usual = QStringLiteral("meltora-%1").arg(::getuid());
+    const QByteArray folder = QFile::encodeName(system.filePath(usual));
+    if ((::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST) && isOwnPrivateFolder(folder)) {
+        return QFile::decodeName(folder) + u'/';
+    }
+    // Someone else holds the usual name. Only this user can own a folder of the fallback's form, so
+    // one made in an earlier call or run is found again instead of making another each time.
+    const QString prefix = usual + u'-';
+    const QStringList earlier =
+        system.entryList({prefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : earlier) {
+        const QByteArray candidate = QFile::encodeName(system.filePath(name));
+        if (isOwnPrivateFolder(candidate)) {
+            return QFile::decodeName(candidate) + u'/';
+        }
+    }
+    QByteArray fresh = QFile::encodeName(system.filePath(prefix + QStringLiteral("XXXXXX")));
+    if (::mkdtemp(fresh.data()) == nullptr) {
         return QString();
     }
-    if ((st.st_mode & 0777) != 0700 && ::chmod(folder.constData(), 0700) != 0) {
-        return QString();
-    }
-    return QFile::decodeName(folder) + u'/';
+    return QFile::decodeName(fresh) + u'/';
 }
 
 bool createFreshFile(const QString& path)

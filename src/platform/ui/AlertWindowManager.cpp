@@ -1,5 +1,8 @@
 #include "platform/ui/AlertWindowManager.h"
 
+#include <algorithm>
+
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +11,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "platform/ui/WrappedLabel.h"
 
 AlertWindow::AlertWindow(const QString& caption, const QString& text, const QIcon& picture, int imageIndex)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
@@ -39,11 +44,9 @@ AlertWindow::AlertWindow(const QString& caption, const QString& text, const QIco
     captionFont.setBold(true);
     m_caption->setFont(captionFont);
 
-    m_text = new QLabel(text, this);
+    // A long name shows the lines that fit, the last one ending in "…".
+    m_text = new WrappedLabel(text, this);
     m_text->setObjectName(QStringLiteral("text"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont textFont(QStringLiteral("Tahoma"));
     textFont.setPixelSize(15);
     m_text->setFont(textFont);
@@ -61,6 +64,14 @@ QString AlertWindow::caption() const
 QString AlertWindow::text() const
 {
     return m_text->text();
+}
+
+void AlertWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        emit closed(this);
+    }
 }
 
 void AlertWindow::mouseReleaseEvent(QMouseEvent* event)
@@ -100,8 +111,9 @@ AlertWindow* AlertWindowManager::show(const QString& caption, const QString& tex
     auto* window = new AlertWindow(caption, text, picture, imageIndex);
     m_windows.append(window);
     connect(window, &AlertWindow::clicked, this, &AlertWindowManager::clicked);
-    connect(window, &QObject::destroyed, this, [this] {
-        m_windows.removeIf([](const QPointer<AlertWindow>& window) { return window.isNull(); });
+    // While the window is whole: by its destroyed() signal it is half gone already.
+    connect(window, &AlertWindow::closed, this, [this](AlertWindow* gone) {
+        forget(gone);
         restack();
     });
     auto* timer = new QTimer(window);
@@ -131,6 +143,11 @@ void AlertWindowManager::closeAll()
     }
 }
 
+void AlertWindowManager::forget(AlertWindow* window)
+{
+    m_windows.removeIf([window](const QPointer<AlertWindow>& entry) { return entry.isNull() || entry == window; });
+}
+
 void AlertWindowManager::restack()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -138,10 +155,21 @@ void AlertWindowManager::restack()
         return;
     }
     const QRect area = screen->availableGeometry();
+    // As many as the work area holds, one at least; the oldest make room.
+    const int room = std::max(1, (area.height() - kSnapBuffer + kGap) / (AlertWindow::kHeight + kGap));
+    QList<AlertWindow*> open = windows();
+    QList<AlertWindow*> dropped;
+    while (open.size() > room) {
+        dropped.append(open.takeFirst());
+        forget(dropped.constLast());
+    }
     int bottom = area.bottom() - kSnapBuffer / 2;
-    for (AlertWindow* window : windows()) {
+    for (AlertWindow* window : std::as_const(open)) {
         const int top = bottom - AlertWindow::kHeight + 1;
         window->move(area.right() - kSnapBuffer / 2 - AlertWindow::kWidth + 1, top);
-        bottom = top - 8;
+        bottom = top - kGap;
+    }
+    for (AlertWindow* window : std::as_const(dropped)) {
+        window->close();
     }
 }

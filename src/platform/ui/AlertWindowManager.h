@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class QLabel;
-class QTimer;
+class WrappedLabel;
 
 /** One notice window of the alert window manager: frameless, at the corner of the screen, for a few seconds. */
 class AlertWindow final : public QWidget
@@ -29,20 +29,24 @@ public:
 
 signals:
     void clicked(AlertWindow* window);
+    /** The window is closing (it is deleted soon after). */
+    void closed(AlertWindow* window);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QLabel* m_caption = nullptr;
-    QLabel* m_text = nullptr;
+    WrappedLabel* m_text = nullptr;
     int m_imageIndex = -1;
 };
 
 /**
  * Shows notices in alert windows stacked upwards from the bottom right corner of the screen's work
- * area; each hides itself after `displayTime()` and is then deleted. A click on one emits `clicked()`.
+ * area; each hides itself after `displayTime()` and is then deleted, and the stack closes up. When
+ * the work area is full, the oldest notice goes. A click on one emits `clicked()`.
  */
 class AlertWindowManager final : public QObject
 {
@@ -68,11 +72,14 @@ public:
     void closeAll();
 
     static constexpr int kSnapBuffer = 26;
+    /** The space between two notices of the stack. */
+    static constexpr int kGap = 8;
 
 signals:
     void clicked(AlertWindow* window);
 
 private:
+    void forget(AlertWindow* window);
     void restack();
 
     std::function<QIcon(int)> m_images;

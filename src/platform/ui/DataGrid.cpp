@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,7 +25,6 @@
 namespace
 {
     constexpr int minimumColumnWidth = 26;
-    constexpr double designDpi = 125.0;
 
     /** Bold text on the selected row; icon-only columns draw their icon centred and no text. */
     class DataGridDelegate final : public QStyledItemDelegate
@@ -110,7 +110,8 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QTableView::paintEvent(event);
-        if (model() && model()->rowCount() == 0 && !m_grid->emptyText().isEmpty()) {
+        // While a new source is awaited the grid is empty, but no one knows yet whether it has rows.
+        if (model() && model()->rowCount() == 0 && !m_grid->isUpdating() && !m_grid->emptyText().isEmpty()) {
             QPainter painter(viewport());
             painter.setPen(palette().color(QPalette::PlaceholderText));
             const QRect area(0, 0, viewport()->width(), 3 * fontMetrics().height());
@@ -244,9 +245,7 @@ void DataGrid::setDataSource(QAbstractItemModel* source)
 
 void DataGrid::beginUpdate()
 {
-    if (m_updateDepth++ == 0) {
-        m_view->setUpdatesEnabled(false);
-    }
+    ++m_updateDepth;
 }
 
 void DataGrid::endUpdate()
@@ -255,7 +254,6 @@ void DataGrid::endUpdate()
         return;
     }
     if (--m_updateDepth == 0) {
-        m_view->setUpdatesEnabled(true);
         m_view->viewport()->update();
         scheduleRowHeights();
     }
@@ -412,9 +410,25 @@ QTableView* DataGrid::view() const
     return m_view;
 }
 
+void DataGrid::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        applyColumns();
+    }
+}
+
+double DataGrid::columnWidthScale() const
+{
+    // The design widths were laid out for Tahoma at 14 pixels, in which this sample (the digits and
+    // the Turkish letters of both cases) is 517 pixels wide.
+    const QString sample = QStringLiteral("0123456789 abcçdefgğhıijklmnoöprsştuüvyz ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ");
+    return QFontMetricsF(font()).horizontalAdvance(sample) / 517.0;
+}
+
 void DataGrid::applyColumns()
 {
-    const double scale = logicalDpiX() / designDpi;
+    const double scale = columnWidthScale();
     const int columns = m_filter->columnCount();
     for (int column = 0; column < columns; ++column) {
         m_view->setColumnHidden(column, !m_visible.value(column, true));

@@ -50,15 +50,24 @@ public:
     QAbstractItemModel* dataSource() const { return m_source; }
     bool isAttached() const { return m_source != nullptr; }
 
-    /** Stops redrawing until the matching endUpdate(); brackets nest. */
+    /**
+     * Brackets a change of the data source: until the matching endUpdate() the rows' heights are not
+     * redone and the empty text is not shown. The grid goes on painting (detached, it shows empty), so
+     * a window first shown meanwhile is never left unpainted. Brackets nest.
+     */
     void beginUpdate();
     void endUpdate();
     bool isUpdating() const { return m_updateDepth > 0; }
 
     // Columns are source columns; their settings outlive detaching.
     void setColumnCaption(int column, const QString& caption);
-    /** A width in design pixels at 125 pixels per inch, at least 26. */
+    /**
+     * A width in design pixels, laid out for Tahoma at 14 pixels: the grid widens or narrows it as its
+     * own font sets text wider or narrower (see columnWidthScale()), to at least 26.
+     */
     void setColumnDesignWidth(int column, int width);
+    /** How much wider the grid's font sets text than the font the design widths were made for. */
+    double columnWidthScale() const;
     void setColumnVisible(int column, bool visible);
     void setColumnKind(int column, ColumnKind kind);
     ColumnKind columnKind(int column) const { return m_kinds.value(column, ColumnKind::Text); }
@@ -102,6 +111,9 @@ signals:
     void cellDoubleClicked(int row, int column, bool filterRow);
     /** A right click: on a data cell (its source row), empty space (row -1) or the filter row. */
     void popupRequested(const QPoint& globalPos, int row, bool filterRow);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyColumns();

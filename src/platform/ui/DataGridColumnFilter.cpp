@@ -115,8 +115,9 @@ void DataGridColumnFilter::fill()
             day->setCheckState(0, stateOf(key));
         }
     } else {
-        std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        const QCollator& collator = m_model->collator();
+        std::sort(keys.begin(), keys.end(), [&collator](const QString& a, const QString& b) {
+            return collator.compare(a, b) < 0;
         });
         for (const QString& key : std::as_const(keys)) {
             const QString caption = captions.value(key);

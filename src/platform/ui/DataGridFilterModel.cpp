@@ -1,16 +1,61 @@
 #include "platform/ui/DataGridFilterModel.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QLocale>
 
 #include "platform/ui/DataGrid.h"
 
+namespace
+{
+    const QLocale& turkish()
+    {
+        static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
+        return locale;
+    }
+} // namespace
+
 DataGridFilterModel::DataGridFilterModel(QObject* parent)
     : QSortFilterProxyModel(parent)
+    , m_collator(turkish())
 {
-    setSortCaseSensitivity(Qt::CaseInsensitive);
-    setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     setSortRole(DataGrid::SortRole);
+}
+
+void DataGridFilterModel::setSourceModel(QAbstractItemModel* source)
+{
+    if (source == sourceModel()) {
+        return;
+    }
+    for (const QMetaObject::Connection& connection : std::as_const(m_sourceConnections)) {
+        disconnect(connection);
+    }
+    m_sourceConnections.clear();
+    forgetSortKeys();
+    // Connected before the base class connects its own handlers, so that a re-sort after a change
+    // never meets a key of the old values.
+    if (source) {
+        const auto forgetAll = [this] { forgetSortKeys(); };
+        m_sourceConnections = {
+            connect(source, &QAbstractItemModel::modelReset, this, forgetAll),
+            connect(source, &QAbstractItemModel::layoutChanged, this, forgetAll),
+            connect(source, &QAbstractItemModel::rowsInserted, this, forgetAll),
+            connect(source, &QAbstractItemModel::rowsRemoved, this, forgetAll),
+            connect(source, &QAbstractItemModel::rowsMoved, this, forgetAll),
+            connect(source, &QAbstractItemModel::columnsInserted, this, forgetAll),
+            connect(source, &QAbstractItemModel::columnsRemoved, this, forgetAll),
+            connect(source, &QAbstractItemModel::columnsMoved, this, forgetAll),
+            connect(source,
+                    &QAbstractItemModel::dataChanged,
+                    this,
+                    [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                        forgetSortKeys(topLeft.row(), bottomRight.row());
+                    }),
+        };
+    }
+    QSortFilterProxyModel::setSourceModel(source);
 }
 
 void DataGridFilterModel::setFilterRowText(int column, const QString& text)
@@ -18,7 +63,7 @@ void DataGridFilterModel::setFilterRowText(int column, const QString& text)
     if (text.isEmpty()) {
         m_rowTexts.remove(column);
     } else {
-        m_rowTexts.insert(column, text);
+        m_rowTexts.insert(column, {text, turkish().toLower(text), text.toCaseFolded()});
     }
     invalidateFilter();
 }
@@ -98,11 +143,11 @@ bool DataGridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sou
         return false;
     }
     const QAbstractItemModel* source = sourceModel();
-    // Letter case by the user's language: in Turkish "izmir" finds "İZMİR" and "ısparta" "ISPARTA".
-    const QLocale locale;
     for (auto it = m_rowTexts.cbegin(); it != m_rowTexts.cend(); ++it) {
         const QString text = source->index(sourceRow, it.key()).data(Qt::DisplayRole).toString();
-        if (!locale.toLower(text).contains(locale.toLower(it.value()), Qt::CaseInsensitive)) {
+        // Either folding may be the one the text was typed with: "izmir" finds "İZMİR" by the Turkish
+        // rules, "isparta" finds "ISPARTA" by the plain ones.
+        if (!turkish().toLower(text).contains(it->turkishFolded) && !text.toCaseFolded().contains(it->plainFolded)) {
             return false;
         }
     }
@@ -114,26 +159,76 @@ bool DataGridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sou
     return true;
 }
 
+DataGridFilterModel::SortKey DataGridFilterModel::makeSortKey(const QModelIndex& sourceIndex) const
+{
+    SortKey key;
+    const QVariant value = sourceIndex.data(DataGrid::SortRole);
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+        key.text = m_collator.sortKey(sourceIndex.data(Qt::DisplayRole).toString());
+        break;
+    case QMetaType::QString:
+        key.kind = SortKey::Kind::Text;
+        key.text = m_collator.sortKey(value.toString());
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        key.kind = SortKey::Kind::Integer;
+        key.integer = value.toLongLong();
+        break;
+    default:
+        key.kind = SortKey::Kind::Other;
+        key.other = value;
+        break;
+    }
+    return key;
+}
+
+const DataGridFilterModel::SortKey& DataGridFilterModel::sortKey(std::vector<std::optional<SortKey>>& keys,
+                                                                 const QModelIndex& sourceIndex) const
+{
+    std::optional<SortKey>& slot = keys[std::size_t(sourceIndex.row())];
+    if (!slot) {
+        slot = makeSortKey(sourceIndex);
+    }
+    return *slot;
+}
+
+void DataGridFilterModel::forgetSortKeys(int firstRow, int lastRow)
+{
+    if (lastRow < 0) {
+        m_sortKeys.clear();
+        return;
+    }
+    for (auto& keys : m_sortKeys) {
+        const std::size_t end = std::min(keys.size(), std::size_t(lastRow) + 1);
+        for (std::size_t row = std::size_t(qMax(0, firstRow)); row < end; ++row) {
+            keys[row].reset();
+        }
+    }
+}
+
 bool DataGridFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    QVariant l = left.data(DataGrid::SortRole);
-    QVariant r = right.data(DataGrid::SortRole);
-    if (!l.isValid() && !r.isValid()) {
-        l = left.data(Qt::DisplayRole);
-        r = right.data(Qt::DisplayRole);
+    std::vector<std::optional<SortKey>>& keys = m_sortKeys[left.column()];
+    const std::size_t needed = std::size_t(qMax(left.row(), right.row())) + 1;
+    if (keys.size() < needed) {
+        keys.resize(qMax(needed, std::size_t(qMax(0, sourceModel()->rowCount()))));
     }
-    const int lt = l.metaType().id();
-    const int rt = r.metaType().id();
-    if (lt == QMetaType::LongLong && rt == QMetaType::LongLong) {
-        return l.toLongLong() < r.toLongLong();
+    const SortKey& l = sortKey(keys, left);
+    const SortKey& r = sortKey(keys, right);
+    if (l.kind != r.kind) {
+        return l.kind < r.kind;
     }
-    if (lt == QMetaType::QString || rt == QMetaType::QString) {
-        const int order = QString::compare(l.toString(), r.toString(), Qt::CaseInsensitive);
-        return order < 0;
+    switch (l.kind) {
+    case SortKey::Kind::None:
+    case SortKey::Kind::Text:
+        return l.text->compare(*r.text) < 0;
+    case SortKey::Kind::Integer:
+        return l.integer < r.integer;
+    case SortKey::Kind::Other:
+        break;
     }
-    // An empty value sorts before any other.
-    if (!l.isValid() || !r.isValid()) {
-        return !l.isValid() && r.isValid();
-    }
-    return QVariant::compare(l, r) == QPartialOrdering::Less;
+    return QVariant::compare(l.other, r.other) == QPartialOrdering::Less;
 }

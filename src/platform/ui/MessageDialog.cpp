@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -14,6 +13,8 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "platform/ui/WrappedLabel.h"
 
 namespace
 {
@@ -137,20 +138,12 @@ MessageDialog::MessageDialog(const QString& text, TMsgDlgType type, TMsgDlgButto
     // The callers' texts come from servers too: they are shown as plain text, never as markup.
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_text = new QLabel(this);
+    // Wrapped at word boundaries; a word wider than the text's width is broken inside.
+    auto* message = new WrappedLabel(plain, this);
+    m_text = message;
     m_text->setObjectName(QStringLiteral("Message"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setText(plain);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QFontMetrics metrics(m_text->font());
-    int widest = 0;
-    for (const QString& line : plain.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    }
-    const int textWidth = std::max(1, std::min(widest + 1, halfScreenWidth()));
-    const int textHeight = metrics.boundingRect(QRect(0, 0, textWidth, INT_MAX), Qt::TextWordWrap, plain).height();
-    m_text->setFixedSize(textWidth, std::max(textHeight, metrics.height()));
+    const int textWidth = std::max(1, std::min(message->sizeHint().width() + 1, halfScreenWidth()));
+    m_text->setFixedSize(textWidth, message->heightForWidth(textWidth));
     top->addWidget(m_text, 1);
     outer->addLayout(top);
 
@@ -183,12 +176,17 @@ MessageDialog::MessageDialog(const QString& text, TMsgDlgType type, TMsgDlgButto
 
     m_default = button(mbOK) ? button(mbOK) : button(mbYes) ? button(mbYes) : button(mbRetry);
     m_cancel = button(mbCancel) ? button(mbCancel) : button(mbNo) ? button(mbNo) : button(mbOK);
+    // With a default button the default mark follows the focus, as Enter does. Without one Qt's
+    // auto-default would make the first button the default: Enter is left to keyPressEvent then.
     for (QPushButton* pushButton : std::as_const(m_buttons)) {
-        pushButton->setAutoDefault(false);
+        pushButton->setAutoDefault(m_default != nullptr);
     }
     if (m_default) {
         m_default->setDefault(true);
         m_default->setFocus();
+    } else {
+        // No button holds the focus until the user moves it onto one, so Enter presses nothing at first.
+        setFocus();
     }
     relayout();
 }
@@ -242,8 +240,13 @@ void MessageDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_default) {
-        // Without a default button Enter presses nothing, whatever has the focus.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        // Enter presses the button that has the focus, else the default one (none without it).
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* target = focused && m_buttons.contains(focused) ? focused : m_default;
+        if (target) {
+            target->click();
+        }
         event->accept();
         return;
     }

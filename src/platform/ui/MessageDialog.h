@@ -47,8 +47,9 @@ int MeasureTextWidth(const QString& Text, const QFont& Font);
  *
  * exec() returns the result of the pressed button (6, 7, 1, 2, 3, 4, 5, 12, 13, 14; Help does not
  * close; Close gives 8) and 2 when the dialog is closed through its title bar. Enter presses the
- * default button (OK, else Yes, else Retry), Escape the cancel button (Cancel, else No, else OK);
- * without such a button the key does nothing.
+ * button that has the focus; the default button (OK, else Yes, else Retry) has it at first, and
+ * without one no button has it until the user moves it there. Escape presses the cancel button
+ * (Cancel, else No, else OK); without such a button the key does nothing.
  *
  * Changing a button's caption or width lays the row out again (buttons side by side, the row
  * centred, the window grown or shrunk to fit), so a wide caption never overlaps its neighbour.

@@ -26,6 +26,14 @@ namespace
         {"Amber", {"#fbf7ef", "#ffffff", "#fcf2dc", "#33291a", "#f2e8d2", "#d97706", "#ffffff", "#40321c"}},
     };
 
+    /** `from` moved the share `towards` of the way to `to`. */
+    QColor mix(const QColor& from, const QColor& to, double towards)
+    {
+        const auto channel = [towards](int a, int b) { return int(a + (b - a) * towards + 0.5); };
+        return QColor(
+            channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
+    }
+
     const Entry* find(const QString& name)
     {
         for (const Entry& entry : palettes) {
@@ -109,6 +117,15 @@ void Skins::apply()
     palette.setColor(QPalette::PlaceholderText, c.text.lighter(c.text.lightness() > 128 ? 70 : 250));
     palette.setColor(QPalette::Link, c.accent);
     palette.setColor(QPalette::Mid, c.button.darker(120));
+    // Disabled editors and captions: the text fades towards its ground, the field takes the window's colour.
+    const QColor disabledText = mix(c.text, c.window, 0.55);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, mix(c.text, c.window, 0.7));
+    palette.setColor(QPalette::Disabled, QPalette::Base, c.window);
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, c.button.darker(115));
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText, disabledText);
     QApplication::setPalette(palette);
 
     const QString sheet = QStringLiteral("QHeaderView::section { background: %1; color: %2; border: 0px; "
