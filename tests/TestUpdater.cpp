@@ -472,6 +472,7 @@ private slots:
         QCOMPARE(FUPDATE->cxImage1->size(), QSize(32, 32));
         QVERIFY(!FUPDATE->cxImage1->pixmap().isNull());
         QCOMPARE(FUPDATE->lbGuncelleme->text(), QStringLiteral("Güncelleme"));
+        QCOMPARE(TestSupport::cutLabels(FUPDATE), QStringList());
         for (QLineEdit* field : {FUPDATE->edOld,
                                  FUPDATE->edNew,
                                  FUPDATE->edindirmeHizi,
