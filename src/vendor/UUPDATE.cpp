@@ -2,18 +2,15 @@
 
 #include <memory>
 
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QFutureWatcher>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -331,11 +328,7 @@ void TFUPDATE::onLaunched(const LaunchStatus& status)
     if (status.state == LaunchStatus::State::Running
         || (status.state == LaunchStatus::State::Exited && status.exitCode == 0)) {
         m_handedOver = true;
-        if (FMAIN) {
-            FMAIN->btCikisClick();
-        } else {
-            QCoreApplication::exit(0);
-        }
+        FMAIN->btCikisClick();
         return;
     }
     m_installing = false;
