@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -208,6 +210,19 @@ TFUPDATE::TFUPDATE(QWidget* parent)
 }
 
 TFUPDATE::~TFUPDATE() = default;
+
+void TFUPDATE::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred with the size its layout gave it, which the first placing did not know yet.
+    if (!event->spontaneous()) {
+        if (const QScreen* shown = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(shown->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
 
 QString TFUPDATE::localCopy()
 {

@@ -56,6 +56,9 @@ public:
     QPushButton* btKurulumuBaslat = nullptr;
     FileDownloader* clDownloder = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     /** The local copy: the temporary folder + the file-name part of `File`; empty when there is none. */
     static QString localCopy();
