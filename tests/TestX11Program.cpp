@@ -190,6 +190,9 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
     const QString searchPath = FakeServices::kMobileBase + QStringLiteral("IhaleArama");
     const QJsonArray tenders = FakeServices::makeTenders(3);
     services.setResponse(searchPath, 200, QJsonDocument(tenders).toJson(QJsonDocument::Compact));
+    // The maker's host offers no update and no announcements here: their windows would come first.
+    services.setResponse(QStringLiteral("/Upd/mlt/upd.json"), 404, QByteArray());
+    services.setResponse(QStringLiteral("/Upd/mlt/slider.json"), 404, QByteArray());
 
     // Everything the program writes stays in here: its folder, the desktop's settings, the engine's data.
     QTemporaryDir dir;

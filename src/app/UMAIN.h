@@ -82,6 +82,8 @@ public:
     // ---- Start-up (UMAIN.cpp) -------------------------------------------------------------
     void FormCreate();
     void FormShow();
+    /** The posted message of the first show: opens the announcements modally when the list has rows. */
+    void WMShowAnnouncements();
 
     // ---- Message dialog (UMAINMessage.cpp) -------------------------------------------------
     /**

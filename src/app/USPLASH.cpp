@@ -15,6 +15,8 @@
 #include "app/UMAIN.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/ErrorBox.h"
+#include "vendor/UDUYURULAR.h"
+#include "vendor/UpdateManifest.h"
 
 namespace
 {
@@ -151,6 +153,14 @@ void TFSPLASH::Execute()
         if (FMAIN->dxStatusBar1Panel0) {
             FMAIN->dxStatusBar1Panel0->setText(
                 QStringLiteral("Norvane - Meltora (v%1 - %2)").arg(FMAIN->clock().today().year()).arg(version));
+        }
+        // The maker's update manifest and announcements, without error handlers: a failure shows nothing.
+        const QString& site = FMAIN->Sunucular.UreticiSite;
+        if (!site.isEmpty()) {
+            (new UpdateManifest(this))->execute(site);
+            if (FDUYURULAR) {
+                FDUYURULAR->execute(site);
+            }
         }
         FMAIN->SplashFirstSearch();
     }

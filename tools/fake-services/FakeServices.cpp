@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "FakeAccount.h"
+#include "FakeMaker.h"
 #include "FakeSite.h"
 
 namespace
@@ -162,6 +163,8 @@ FakeServices::FakeServices()
     addFakeSiteRoutes(*m_http);
     addFakeSiteRoutes(*m_https);
     addRoutes(addFakeAccountRoutes);
+    addFakeMakerRoutes(*m_http);
+    addFakeMakerRoutes(*m_https);
     m_http->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         afterRouting(QStringLiteral("http"), request, response);
     });
@@ -259,6 +262,7 @@ QStringList FakeServices::iniLines() const
         QStringLiteral("EkapSite=%1").arg(httpUrl()),
         QStringLiteral("UreticiSite=%1").arg(httpsUrl()),
         QStringLiteral("HesapServis=%1").arg(httpsUrl()),
+        QStringLiteral("GuncellemeAnahtari=%1").arg(fakeMakerPublicKey()),
         QStringLiteral("GuvenilirSertifikalar=%1").arg(QDir::toNativeSeparators(caPemPath())),
     };
 }
