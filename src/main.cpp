@@ -1,7 +1,6 @@
 #include "app/AppWindows.h"
 #include "app/PlainMessageBox.h"
 #include "app/ServiceAddresses.h"
-#include "app/UMAIN.h"
 #include "app/USPLASH.h"
 #include "browser/CefStart.h"
 #include "platform/engine/CefApplication.h"
@@ -30,10 +29,7 @@ namespace
             TrustedCertificates::addFromPemFile(ServiceAddresses::load(programFolder()).GuvenilirSertifikalar);
             {
                 AppWindows windows;
-                TFSPLASH splash;
-                splash.Execute();
-                FMAIN->showMaximized();
-                exitCode = MeltoraApplication::exec();
+                exitCode = RunSplashAndMessageLoop();
             }
             // The browser's pages go with the windows above, before the engine's object and the application.
             DestroyGlobalCEFApp();

@@ -127,6 +127,45 @@ private slots:
         QVERIFY(!m_bar->closePending());
     }
 
+    // The first request's handler has closed the window and keeps its message up: a second request
+    // meanwhile shows the window again and waits until its own handler closes it.
+    void nextRequestWhileTheMessageIsUp()
+    {
+        bool secondWasUp = false;
+        bool secondEndedByItsClose = false;
+        bool firstStillWaiting = false;
+        bool firstReturned = false;
+        QTimer::singleShot(0, m_bar.get(), [&] {
+            m_bar->Close();
+            onNextModal([&](QWidget* modal) {
+                auto* message = qobject_cast<MessageDialog*>(modal);
+                QVERIFY(message);
+                QVERIFY(!m_bar->isVisible());
+                QVERIFY(!m_bar->isShowingModal());
+                bool secondClosed = false;
+                QTimer::singleShot(50, m_bar.get(), [&] {
+                    secondWasUp = m_bar->isVisible() && m_bar->isShowingModal();
+                    secondClosed = true;
+                    m_bar->Close();
+                });
+                m_bar->ShowModal();
+                secondEndedByItsClose = secondClosed && !m_bar->isVisible();
+                firstStillWaiting = !firstReturned;
+                message->buttons().constFirst()->click();
+            });
+            MessageDialog message(QStringLiteral("EKAP Suncularına Bağlanılamıyor."), mtInformation, mbOK);
+            message.exec();
+        });
+        m_bar->ShowModal();
+        firstReturned = true;
+        QVERIFY(secondWasUp);
+        QVERIFY(secondEndedByItsClose);
+        QVERIFY(firstStillWaiting);
+        QVERIFY(!m_bar->isVisible());
+        QVERIFY(!m_bar->isShowingModal());
+        QVERIFY(!m_bar->closePending());
+    }
+
 private:
     std::unique_ptr<TFBAR> m_bar;
 };

@@ -421,6 +421,35 @@ private slots:
         QCOMPARE(grid.view()->palette().color(QPalette::Base), QColor(20, 20, 40));
     }
 
+    // The export's plain skin and back leave the grid with the font that it has from its window, and
+    // with the column widths of that font, also under an application style sheet such as the skins'.
+    void plainStyleKeepsTheWindowsFont()
+    {
+        const QString sheet = qApp->styleSheet();
+        qApp->setStyleSheet(QStringLiteral("QHeaderView::section { padding: 3px; }"));
+        QWidget window;
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(14);
+        window.setFont(font);
+        auto* grid = new DataGrid(&window);
+        auto model = makeModel();
+        grid->setColumnDesignWidth(0, 108);
+        grid->setDataSource(model.get());
+        window.show();
+        const QFont before = grid->view()->font();
+        const int width = grid->view()->columnWidth(0);
+        QCOMPARE(before.pixelSize(), 14);
+
+        grid->setSkinName(QStringLiteral("DevexpressStyle"));
+        QCOMPARE(grid->view()->font(), before);
+        QCOMPARE(grid->view()->columnWidth(0), width);
+        grid->setSkinName(QStringLiteral("TheBezier"));
+        QCOMPARE(grid->view()->font(), before);
+        QCOMPARE(grid->view()->columnWidth(0), width);
+
+        qApp->setStyleSheet(sheet);
+    }
+
     void detachKeepsColumnsAndShowsNothing()
     {
         auto model = makeModel();

@@ -1,5 +1,7 @@
 #include <limits>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTest>
 
@@ -24,6 +26,7 @@ namespace
         i.IsInProgress = qstrcmp(state, "progress") == 0;
         i.IsComplete = qstrcmp(state, "complete") == 0;
         i.IsCanceled = qstrcmp(state, "cancelled") == 0;
+        i.IsInterrupted = qstrcmp(state, "interrupted") == 0;
         i.PercentComplete = percent;
         i.ReceivedBytes = received;
         i.CurrentSpeed = speed;
@@ -77,26 +80,44 @@ private slots:
     void descriptions_data()
     {
         QTest::addColumn<TCefDownloadItem>("report");
+        QTest::addColumn<QString>("shown"); // the entry's text so far; empty without an entry
         QTest::addColumn<QString>("expected"); // "-" = the list is left alone
         const QString path = QStringLiteral("/tmp/m/ilan.pdf");
-        QTest::newRow("complete") << item(path, "complete", 100) << path + QStringLiteral(" (Tamamlandı)");
-        QTest::newRow("cancelled") << item(path, "cancelled", 40) << path + QStringLiteral(" (İptal Edildi)");
-        QTest::newRow("zero percent") << item(path, "progress", 0) << path + QStringLiteral(" : %0");
-        QTest::newRow("100 percent still running") << item(path, "progress", 100) << path + QStringLiteral(" : %100");
-        QTest::newRow("no total size") << item(path, "progress", -1, 1536, 2048)
+        const QString running = path + QStringLiteral(" : %25");
+        QTest::newRow("complete") << item(path, "complete", 100) << running << path + QStringLiteral(" (Tamamlandı)");
+        QTest::newRow("cancelled") << item(path, "cancelled", 40) << running
+                                   << path + QStringLiteral(" (İptal Edildi)");
+        QTest::newRow("zero percent") << item(path, "progress", 0) << QString() << path + QStringLiteral(" : %0");
+        QTest::newRow("100 percent still running")
+            << item(path, "progress", 100) << running << path + QStringLiteral(" : %100");
+        QTest::newRow("no total size") << item(path, "progress", -1, 1536, 2048) << QString()
                                        << path + QStringLiteral(" : 1.5 KB (2048)");
-        QTest::newRow("interrupted") << item(path, "interrupted", 25) << QStringLiteral("-");
-        QTest::newRow("progress without a path") << item(QString(), "progress", 10) << QStringLiteral("-");
-        QTest::newRow("complete without a path") << item(QString(), "complete") << QStringLiteral(" (Tamamlandı)");
-        QTest::newRow("cancelled without a path") << item(QString(), "cancelled") << QStringLiteral(" (İptal Edildi)");
+        QTest::newRow("interrupted") << item(path, "interrupted", 25) << running
+                                     << running + QStringLiteral(" (Tamamlanamadı)");
+        QTest::newRow("interrupted twice")
+            << item(path, "interrupted", 25) << running + QStringLiteral(" (Tamamlanamadı)") << QStringLiteral("-");
+        QTest::newRow("interrupted before any progress")
+            << item(path, "interrupted") << QString() << path + QStringLiteral(" (Tamamlanamadı)");
+        // The entry of a name is shared: another folder's text is not this download's.
+        QTest::newRow("interrupted, the entry showing another download")
+            << item(path, "interrupted") << QStringLiteral("/home/u/ilan.pdf (Tamamlandı)")
+            << path + QStringLiteral(" (Tamamlanamadı)");
+        QTest::newRow("interrupted without a path")
+            << item(QString(), "interrupted") << QString() << QStringLiteral("-");
+        QTest::newRow("progress without a path") << item(QString(), "progress", 10) << QString() << QStringLiteral("-");
+        QTest::newRow("complete without a path")
+            << item(QString(), "complete") << QString() << QStringLiteral(" (Tamamlandı)");
+        QTest::newRow("cancelled without a path")
+            << item(QString(), "cancelled") << QString() << QStringLiteral(" (İptal Edildi)");
     }
 
     void descriptions()
     {
         QFETCH(TCefDownloadItem, report);
+        QFETCH(QString, shown);
         QFETCH(QString, expected);
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        const auto description = descriptionFor(report);
+        const auto description = descriptionFor(report, shown);
         QCOMPARE(description.value_or(QStringLiteral("-")), expected);
     }
 
@@ -117,6 +138,54 @@ private slots:
         QTest::newRow("no folder") << ""
                                    << "ilan.pdf"
                                    << "ilan.pdf";
+        // A site's name stays a name inside the folder.
+        QTest::newRow("parent steps") << "/tmp/m"
+                                      << "../../x.pdf"
+                                      << "/tmp/m/x.pdf";
+        QTest::newRow("absolute path") << "/tmp/m"
+                                       << "/etc/passwd"
+                                       << "/tmp/m/passwd";
+        QTest::newRow("windows path") << "/tmp/m"
+                                      << "..\\..\\x.pdf"
+                                      << "/tmp/m/x.pdf";
+        QTest::newRow("parent alone") << "/tmp/m"
+                                      << ".."
+                                      << "/tmp/m/indirilen";
+        QTest::newRow("dot after a folder") << "/tmp/m"
+                                            << "a/."
+                                            << "/tmp/m/indirilen";
+        QTest::newRow("folder only") << "/tmp/m"
+                                     << "belgeler/"
+                                     << "/tmp/m/indirilen";
+        QTest::newRow("control characters")
+            << "/tmp/m" << QStringLiteral("ra\npor\t\u0000\u007f\u0085.pdf") << "/tmp/m/rapor.pdf";
+        QTest::newRow("blanks and controls only") << "/tmp/m" << QStringLiteral(" \r\n ") << "/tmp/m/indirilen";
+        QTest::newRow("colon and dots are a name") << "/tmp/m"
+                                                   << "rapor:2024..pdf"
+                                                   << "/tmp/m/rapor:2024..pdf";
+        const QString longStem(400, QLatin1Char('a'));
+        QTest::newRow("long name keeps its extension")
+            << "/tmp/m" << longStem + QStringLiteral(".pdf")
+            << QStringLiteral("/tmp/m/") + longStem.left(251) + QStringLiteral(".pdf");
+        // 2 bytes a letter: 125 letters and the extension fit in 255 bytes, a half letter never.
+        const QString turkish = QString(200, QChar(0x015F));
+        QTest::newRow("long name in letters of two bytes")
+            << "/tmp/m" << turkish + QStringLiteral(".pdf")
+            << QStringLiteral("/tmp/m/") + turkish.left(125) + QStringLiteral(".pdf");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x93\x84"); // 4 bytes, two UTF-16 units
+        QString emojis;
+        for (int i = 0; i < 100; ++i) {
+            emojis += emoji;
+        }
+        QString cutEmojis;
+        for (int i = 0; i < 62; ++i) {
+            cutEmojis += emoji;
+        }
+        QTest::newRow("long name in letters of four bytes")
+            << "/tmp/m" << emojis + QStringLiteral(".pdf")
+            << QStringLiteral("/tmp/m/") + cutEmojis + QStringLiteral(".pdf");
+        QTest::newRow("long extension is cut with the name")
+            << "/tmp/m" << QStringLiteral("a.") + longStem << QStringLiteral("/tmp/m/a.") + longStem.left(253);
     }
 
     void targets()
@@ -125,6 +194,32 @@ private slots:
         QFETCH(QString, suggested);
         QFETCH(QString, expected);
         QCOMPARE(downloadTarget(folder, suggested), expected);
+        QVERIFY(QFile::encodeName(QFileInfo(expected).fileName()).size() <= 255);
+    }
+
+    void fileNameParts_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("folder and name") << "/tmp/a/ilan.pdf"
+                                         << "ilan.pdf";
+        QTest::newRow("colon is part of the name") << "/tmp/a/rapor:2024.pdf"
+                                                   << "rapor:2024.pdf";
+        QTest::newRow("drive-like name") << "C:ilan.pdf"
+                                         << "C:ilan.pdf";
+        QTest::newRow("backslash is part of the name") << "/tmp/a\\b.pdf"
+                                                       << "a\\b.pdf";
+        QTest::newRow("folder only") << "/tmp/"
+                                     << "";
+        QTest::newRow("name only") << "ilan.pdf"
+                                   << "ilan.pdf";
+    }
+
+    void fileNameParts()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QCOMPARE(fileNamePart(path), name);
     }
 
     void oneEntryPerFileName()
@@ -138,9 +233,11 @@ private slots:
         QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/b/a&&b.pdf")), 1); // "&&" stands for "&"
         QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/b/AB.pdf")), 2);
         QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/b/a&b.pdf")), 2);
-        QCOMPARE(list.findOrAdd(QStringLiteral("C:ilan.pdf")), 3);
+        QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/c/ilan.pdf")), 3);
         QCOMPARE(list.findOrAdd(QString()), 4);
         QCOMPARE(list.findOrAdd(QStringLiteral("/tmp/")), 4); // an empty name matches the empty caption
+        QCOMPARE(list.find(QStringLiteral("/elsewhere/RAPOR.pdf")), 0);
+        QCOMPARE(list.find(QStringLiteral("/tmp/a/yok.pdf")), -1); // looking does not add
         list.setDescription(0, QStringLiteral("yeni"));
 
         QCOMPARE(list.entries().size(), 5);

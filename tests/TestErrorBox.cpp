@@ -37,14 +37,17 @@ private slots:
         QVERIFY(!m_shown.at(2).isEmpty());
     }
 
-    // An exception that escapes an event handler ends in the box, and the program goes on.
+    // A handler's exception ends in the box at the handler's own boundary, and the program goes on;
+    // one that a handler lets through ends there too, caught around the event's delivery.
     void escapingExceptionsAreShown()
     {
         QPushButton button(QStringLiteral("Kaydet"));
         int clicks = 0;
         connect(&button, &QPushButton::clicked, this, [&clicks] {
-            ++clicks;
-            throw MeltoraError(QStringLiteral("Tıklama başarısız"));
+            runGuarded([&clicks] {
+                ++clicks;
+                throw MeltoraError(QStringLiteral("Tıklama başarısız"));
+            });
         });
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));

@@ -1,8 +1,12 @@
+#include <stdexcept>
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -15,6 +19,7 @@
 #include "app/UMAIN.h"
 #include "platform/net/MemTable.h"
 #include "platform/ui/AlertWindowManager.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/ModalShade.h"
 #include "platform/ui/NavBar.h"
@@ -40,6 +45,13 @@ namespace
         }
         return count;
     }
+
+    /** A clock that cannot be read: every handler that asks it for the time fails. */
+    class FailingClock final : public Clock
+    {
+    public:
+        QDateTime now() const override { throw std::runtime_error("Saat okunamadı"); }
+    };
 
     /** Runs `step` inside the application's message loop and tells whether the step ended that loop. */
     bool endsTheMessageLoop(const std::function<void()>& step)
@@ -227,6 +239,27 @@ private slots:
         QCOMPARE(m_services.requests(FakeServices::kMobileBase + QStringLiteral("IhaleArama")).size(), 1);
     }
 
+    void listCommandsMarkTheListItem_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Anladım !") << QStringLiteral("btHakkindaAnladim");
+        QTest::newRow("tray Göster") << QStringLiteral("btShowForm");
+    }
+
+    void listCommandsMarkTheListItem()
+    {
+        QFETCH(QString, command);
+        QTest::mouseClick(FMAIN->nbHakkinda, Qt::LeftButton);
+        QCOMPARE(FMAIN->dxNavBar1->selectedItem(), FMAIN->nbHakkinda);
+        if (command == u"btHakkindaAnladim") {
+            QTest::mouseClick(FMAIN->btHakkindaAnladim, Qt::LeftButton);
+        } else {
+            FMAIN->btShowForm->trigger();
+        }
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
+        QCOMPARE(FMAIN->dxNavBar1->selectedItem(), FMAIN->nbihaleListe);
+    }
+
     void trayAboutShowsTheAboutPage()
     {
         FMAIN->showMinimized();
@@ -285,6 +318,50 @@ private slots:
         QVERIFY(ended);
         QVERIFY(!FMAIN->FClosing);
         QCOMPARE(noticeCount(), 0);
+    }
+
+    // A handler that fails shows the default error box from its own boundary, and the program goes
+    // on; nothing unwinds through the event delivery (this test's application has no last-chance catch).
+    void handlerFailuresShowTheErrorBox_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("navigation Hakkında") << QStringLiteral("nbHakkinda");
+        QTest::newRow("tray Hakkında") << QStringLiteral("btHakkinda");
+        QTest::newRow("İhale Listesi's search") << QStringLiteral("nbihaleListe");
+        QTest::newRow("daily schedule's tick") << QStringLiteral("tmOtoUpdate");
+    }
+
+    void handlerFailuresShowTheErrorBox()
+    {
+        QFETCH(QString, command);
+        QStringList shown;
+        setErrorBoxObserver([&shown](const QString& text) { shown << text; });
+        const auto restore = qScopeGuard([this] {
+            FMAIN->setClock(&m_clock);
+            setErrorBoxObserver({});
+        });
+        FailingClock failing;
+        FMAIN->setClock(&failing);
+        if (command == u"nbHakkinda") {
+            QTest::mouseClick(FMAIN->nbHakkinda, Qt::LeftButton);
+        } else if (command == u"btHakkinda") {
+            FMAIN->ppTrayIcon->popup(QPoint(10, 10));
+            QVERIFY(QTest::qWaitForWindowExposed(FMAIN->ppTrayIcon));
+            const QRect item = FMAIN->ppTrayIcon->actionGeometry(FMAIN->btHakkinda);
+            QTest::mouseClick(FMAIN->ppTrayIcon, Qt::LeftButton, {}, item.center());
+        } else if (command == u"nbihaleListe") {
+            QTest::mouseClick(FMAIN->nbihaleListe, Qt::LeftButton);
+        }
+        // The schedule's timer ticks by itself.
+        QVERIFY(waitFor([&shown] { return !shown.isEmpty(); }, 3000));
+        QCOMPARE(shown.constFirst(), QStringLiteral("Saat okunamadı"));
+        QVERIFY(!FMAIN->isSearchBlocked());
+        QVERIFY(!FMAIN->ADOMAN->guidesActive());
+
+        // With a clock again, the same command works.
+        FMAIN->setClock(&m_clock);
+        FMAIN->nbHakkindaClick();
+        QCOMPARE(FMAIN->lbVersion->text(), QStringLiteral("Versiyon 2025 (4.0.0.3)"));
     }
 
     void alertWindowsStackAtTheCornerAndGo()

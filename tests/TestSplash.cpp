@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,24 +39,26 @@ private slots:
         QString error;
         QVERIFY2(TestSupport::startTrusted(m_services, &error), qPrintable(error));
         TestSupport::writeMeltoraIni(m_services, m_home.path());
+    }
+
+    void init()
+    {
         m_windows = std::make_unique<AppWindows>();
         FMAIN->setClock(&m_clock);
     }
 
-    void cleanupTestCase()
-    {
-        FMAIN->setClock(nullptr);
-        m_windows.reset();
-    }
+    void cleanup() { m_windows.reset(); }
 
     void layout()
     {
         TFSPLASH splash;
         QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(splash.size(), QSize(818, 576));
+        // The design's 818 x 576 at 120 pixels per inch, on a 96 pixels-per-inch screen.
+        QCOMPARE(splash.size(), QSize(654, 461));
+        QCOMPARE(splash.font().pixelSize(), 11);
         QCOMPARE(splash.Image1->geometry(), splash.rect());
-        QVERIFY(!splash.Image1->pixmap().isNull());
-        QCOMPARE(splash.cxProgressBar1->geometry(), QRect(32, 469, 189, 10));
+        QCOMPARE(splash.Image1->pixmap().size(), splash.size());
+        QCOMPARE(splash.cxProgressBar1->geometry(), QRect(26, 375, 151, 8));
         QCOMPARE(splash.cxProgressBar1->value(), 0);
         QVERIFY(!splash.cxProgressBar1->isTextVisible());
         QCOMPARE(splash.Timer1->interval(), 5000);
@@ -156,6 +159,56 @@ private slots:
         QVERIFY(messageDismissed);
         QVERIFY(splashWaited);
         QVERIFY(!splash.isVisible());
+    }
+
+    // "Programı Kapat" or the session's end while the splash is up ends the program there: no main
+    // window and no message loop afresh.
+    void programEndsDuringTheSplash_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("tray Programı Kapat") << QStringLiteral("btCikis");
+        QTest::newRow("session end") << QStringLiteral("session");
+        QTest::newRow("Programı Kapat over the splash's message") << QStringLiteral("message");
+    }
+
+    void programEndsDuringTheSplash()
+    {
+        QFETCH(QString, command);
+        bool splashUp = false;
+        onNextModal([&](QWidget* modal) {
+            splashUp = qobject_cast<TFSPLASH*>(modal) != nullptr;
+            if (command == u"btCikis") {
+                FMAIN->btCikis->trigger();
+            } else if (command == u"session") {
+                FMAIN->SessionEnding();
+            } else {
+                QTimer::singleShot(0, FMAIN, [] {
+                    onNextModal([](QWidget*) { FMAIN->btCikis->trigger(); });
+                    FMAIN->MMD(QStringLiteral("EKAP Suncularına Bağlanılamıyor."),
+                               mtInformation,
+                               mbOK,
+                               {QStringLiteral("Tamam")},
+                               QStringLiteral("Meltora"));
+                });
+            }
+        });
+        // A program that went on would sit in its message loop: end that after a while with another code.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        guard.start(8000);
+
+        const int exitCode = RunSplashAndMessageLoop();
+
+        QVERIFY(splashUp);
+        QCOMPARE(exitCode, 0);
+        QVERIFY(guard.isActive());
+        QVERIFY(!FMAIN->isVisible());
+        // The windows go as the program's end has them go, with the loops' "end now" still in force.
+        m_windows.reset();
+        // That is kept until the message loop has run once: clear it for the next tests.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
 
 private:

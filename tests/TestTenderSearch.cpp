@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -287,15 +288,107 @@ private slots:
         FMAIN->tmOtoUpdateTimer();
         QCOMPARE(m_fixture->searchRequests(), 1);
 
-        // A tick while a search is outstanding starts nothing and queues nothing.
-        clock.set(QDateTime(QDate(2025, 3, 6), QTime(15, 0, 0)));
-        m_fixture->services().setFailure(searchPath, FakeServices::Failure::Slow, 700);
-        FMAIN->SplashFirstSearch();
-        FMAIN->tmOtoUpdateTimer();
-        FMAIN->GetTumListe();
-        QVERIFY(TestSupport::waitFor([] { return !FMAIN->isSearchBlocked(); }));
-        QTest::qWait(100);
-        QCOMPARE(m_fixture->searchRequests(), 2);
+        FMAIN->setClock(nullptr);
+        FMAIN->tmOtoUpdate->start();
+    }
+
+    // A search asked for while another search or request holds the busy window follows it, once,
+    // with the editors' values of the moment it starts.
+    void searchAskedForMeanwhileFollows_data()
+    {
+        QTest::addColumn<QString>("asker");
+        QTest::addColumn<bool>("behindSearch");
+        for (const char* asker : {"Ayarları Kaydet", "schedule", "İhale Listesi"}) {
+            QTest::addRow("%s during a search", asker) << QString::fromUtf8(asker) << true;
+        }
+        QTest::newRow("Ayarları Kaydet during another request") << QStringLiteral("Ayarları Kaydet") << false;
+        QTest::newRow("schedule during another request") << QStringLiteral("schedule") << false;
+    }
+
+    void searchAskedForMeanwhileFollows()
+    {
+        QFETCH(QString, asker);
+        QFETCH(bool, behindSearch);
+        FMAIN->tmOtoUpdate->stop();
+        MockClock clock(QDateTime(QDate(2025, 3, 5), QTime(15, 0, 0)));
+        FMAIN->setClock(&clock);
+        m_fixture->services().setTenders(FakeServices::makeTenders(3));
+        const auto ask = [&] {
+            FMAIN->edFiltre_ihaleTuru->setItemIndex(3);
+            if (asker == u"Ayarları Kaydet") {
+                FMAIN->nbKaydetClick();
+            } else if (asker == u"schedule") {
+                FMAIN->tmOtoUpdateTimer();
+            } else {
+                FMAIN->nbihaleListeClick();
+            }
+            // A second ask meanwhile adds nothing: one search waits at most.
+            FMAIN->GetTumListe();
+            QVERIFY(FMAIN->isSearchQueued());
+        };
+
+        if (behindSearch) {
+            m_fixture->services().setFailure(searchPath, FakeServices::Failure::Slow, 400);
+            FMAIN->SplashFirstSearch();
+            ask();
+        } else {
+            // Another request's busy wait, such as a tender detail or a login.
+            QTimer::singleShot(0, FMAIN, ask);
+            QTimer::singleShot(300, FBAR, [] { FBAR->Close(); });
+            FBAR->ShowModal();
+        }
+        const int expected = behindSearch ? 2 : 1;
+        QVERIFY(TestSupport::waitFor([&] {
+            return m_fixture->searchRequests() == expected && !FMAIN->isSearchBlocked() && !FMAIN->isSearchQueued();
+        }));
+        QTest::qWait(200);
+        QCOMPARE(m_fixture->searchRequests(), expected);
+        verifySettled();
+        const QList<RecordedRequest> sent = m_fixture->services().requests(searchPath);
+        QCOMPARE(QString::fromUtf8(sent.constLast().body), *FMAIN->FiltreOlustur());
+        QVERIFY(sent.constLast().body.contains("\"ihaleTuru\": \"3\""));
+        QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
+        FMAIN->setClock(nullptr);
+        FMAIN->tmOtoUpdate->start();
+    }
+
+    // The failed search's message is still up when the set time comes: the scheduled search runs
+    // then, and is not made to wait for the message.
+    void messageHoldsNoSearchBack_data()
+    {
+        QTest::addColumn<bool>("fromSplash");
+        QTest::newRow("search") << false;
+        QTest::newRow("splash's first search") << true;
+    }
+
+    void messageHoldsNoSearchBack()
+    {
+        QFETCH(bool, fromSplash);
+        FMAIN->tmOtoUpdate->stop();
+        MockClock clock(QDateTime(QDate(2025, 3, 5), QTime(14, 59, 58)));
+        FMAIN->setClock(&clock);
+        m_fixture->services().setFailure(searchPath, FakeServices::Failure::ServerError);
+        int sentWhileUp = 0;
+        int rowsWhileUp = -1;
+        bool messageSeen = false;
+        SearchFixture::onNextDialog(m_fixture.get(), [&](QWidget* dialog) {
+            messageSeen = SearchFixture::labelTexts(dialog).contains(unreachable);
+            m_fixture->services().clearFailures();
+            m_fixture->services().setTenders(FakeServices::makeTenders(4));
+            clock.set(QDateTime(QDate(2025, 3, 5), QTime(15, 0, 0)));
+            FMAIN->tmOtoUpdateTimer();
+            sentWhileUp = m_fixture->searchRequests();
+            rowsWhileUp = FMAIN->VTIHALE->rowCount();
+            dialog->close();
+        });
+        if (fromSplash) {
+            FMAIN->SplashFirstSearch();
+        } else {
+            FMAIN->GetTumListe();
+        }
+        QVERIFY(TestSupport::waitFor([&] { return messageSeen && !FMAIN->isSearchBlocked(); }));
+        QCOMPARE(sentWhileUp, 2);
+        QCOMPARE(rowsWhileUp, 4);
         verifySettled();
         FMAIN->setClock(nullptr);
         FMAIN->tmOtoUpdate->start();

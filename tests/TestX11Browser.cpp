@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -167,6 +169,25 @@ private:
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
     }
 
+    /**
+     * Looks a tender up, starts the download of the slow document into `target` and waits until
+     * bytes arrive; `last` follows the download's every report from then on.
+     */
+    bool startSlowDownload(TFMAIN& window, const QString& target, TCefDownloadItem& last)
+    {
+        lookUp(window, QStringLiteral("2026/123456"), QStringLiteral("2026/123456"));
+        TChromium::setNextSaveDialog([target](const QString&) { return target; });
+        const auto original = window.Chromium1->OnDownloadUpdated;
+        window.Chromium1->OnDownloadUpdated =
+            [original, &last](ICefBrowser b, const TCefDownloadItem& item, ICefDownloadItemCallback& cb) {
+                original(b, item, cb);
+                last = item;
+            };
+        clickElement(window, QStringLiteral("yavas"));
+        return !QTest::currentTestFailed()
+               && waitFor([&] { return last.IsInProgress && last.ReceivedBytes > 0; }, 30000);
+    }
+
     static int findEntry(TFMAIN& window, const QString& caption)
     {
         const auto& entries = window.downloadEntries().entries();
@@ -246,18 +267,40 @@ private slots:
         window->btBBAnasayfa->trigger();
         QCOMPARE(window->edURL->text(), start);
         QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), start, 15000);
+    }
 
-        // The address box follows the page's width, but only while the browser page shows.
-        window->cxPageControl1->setCurrentIndex(0);
-        const int before = window->edURL->width();
-        window->resize(900, 700);
-        QTest::qWait(0);
-        QTRY_COMPARE(window->size(), QSize(900, 700));
-        QCoreApplication::processEvents();
-        QCOMPARE(window->edURL->width(), before);
+    void addressBoxTakesTheFreeWidth_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow") << QSize(900, 700);
+        QTest::newRow("1600 wide") << QSize(1600, 1000);
+        QTest::newRow("1920 wide") << QSize(1920, 1200);
+    }
+
+    void addressBoxTakesTheFreeWidth()
+    {
+        QFETCH(QSize, size);
+        auto window = std::make_unique<TFMAIN>();
         window->cxPageControl1->setCurrentIndex(3);
-        window->resize(1000, 700);
-        QTRY_COMPARE(window->edURL->width(), window->tabBroser->width() - 100);
+        window->resize(1200, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size);
+        QTRY_VERIFY(window->edURL->isVisible());
+        QVERIFY2(window->edURL->width() >= 200, qPrintable(QString::number(window->edURL->width())));
+        // Not in the toolbar's overflow: the box ends inside the toolbar, whose overflow button stays hidden.
+        const QRect box(window->edURL->mapTo(window->barBROWSER, QPoint(0, 0)), window->edURL->size());
+        QVERIFY(window->barBROWSER->rect().contains(box));
+        for (const auto* button : window->barBROWSER->findChildren<QToolButton*>()) {
+            if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+                QVERIFY(!button->isVisible());
+            }
+        }
+        // It takes what the buttons leave: the toolbar has no room to spare beside it.
+        const QWidget* lastButton = window->barBROWSER->widgetForAction(window->btBBAnasayfa);
+        QVERIFY(lastButton && lastButton->isVisible());
+        QVERIFY(window->barBROWSER->width() - box.right() < 20);
     }
 
     void lookupFillsTheFormAndSearches_data()
@@ -391,6 +434,13 @@ private slots:
         QVERIFY(entry >= 0);
         const QString description = window->downloadEntries().entries().at(entry).description;
         QVERIFY2(description.startsWith(broken + QStringLiteral(" : %")), qPrintable(description));
+        // The last progress text stays, marked as not finished.
+        const QString unfinished = QStringLiteral(" (Tamamlanamadı)");
+        const auto lastProgress = std::find_if(interrupted.descriptions.crbegin(),
+                                               interrupted.descriptions.crend(),
+                                               [&](const QString& d) { return !d.endsWith(unfinished); });
+        QVERIFY(lastProgress != interrupted.descriptions.crend());
+        QCOMPARE(description, *lastProgress + unfinished);
 
         QCOMPARE(window->downloadEntries().entries().size(), 3);
         QCOMPARE(window->dxRibbonBackstageViewGalleryControl1->count(), 3);
@@ -433,39 +483,127 @@ private slots:
         QCOMPARE(window->dxRibbonBackstageViewGalleryControl1->count(), 0);
     }
 
-    void closeHandshake()
+    void closeToTheTrayKeepsTheBrowserAndItsDownload()
     {
+        QTemporaryDir chosen;
+        QVERIFY(chosen.isValid());
+        const QString target = chosen.filePath(QStringLiteral("yavas.pdf"));
+        TCefDownloadItem last;
         auto window = openWindow();
-        window->close(); // the first close starts the browser's close and is refused
-        QVERIFY(window->FClosing);
+        QVERIFY(startSlowDownload(*window, target, last));
+
+        // Closed to the tray while the download runs: it goes on to its end.
+        window->close();
         QVERIFY(!window->isVisible() || window->isMinimized());
         QTRY_VERIFY_WITH_TIMEOUT(window->FCanClose, 15000);
-        QVERIFY(window->CEFWindowParent1.isNull());
-        QVERIFY(!window->Chromium1->Initialized());
-        const bool loading = window->isDone;
+        QVERIFY(!last.IsComplete);
+        QVERIFY(waitFor([&] { return last.IsComplete || last.IsCanceled || last.IsInterrupted; }, 60000));
+        QVERIFY(last.IsComplete);
+        QCOMPARE(QFileInfo(target).size(), qint64(FakeSiteDocumentSize));
+        const int entry = findEntry(*window, QStringLiteral("yavas.pdf"));
+        QVERIFY(entry >= 0);
+        QCOMPARE(window->downloadEntries().entries().at(entry).description, target + QStringLiteral(" (Tamamlandı)"));
 
-        // Afterwards the toolbar does nothing, and no browser comes back.
-        window->btBBGeri->trigger();
-        window->btBBIleri->trigger();
-        window->btBBYenile->trigger();
+        // Back from the tray, the page works as before: its layout, the toolbar and the lookup.
+        window->btShowFormClick();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->Chromium1->Initialized());
+        QVERIFY(!window->CEFWindowParent1.isNull());
+        QSignalSpy loaded(window->Chromium1->page(), &QWebEnginePage::loadFinished);
         window->btBBAnasayfa->trigger();
-        QVERIFY(!window->Chromium1->CreateBrowser(window->CEFWindowParent1));
-        QVERIFY(!window->Chromium1->Initialized());
-        QVERIFY(!window->Timer1->isActive());
-        window->btTarayicidaAcClick();
-        QCOMPARE(window->cxPageControl1->currentIndex(), 3);
-        QCOMPARE(bool(window->isDone), loading);
-        QVERIFY(!window->BrowserCloseStart());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 15000);
+        lookUp(*window, QStringLiteral("2025/654321"), QStringLiteral("2025/654321"));
+        QVERIFY(window->CEFWindowParent1->height() > window->tabBroser->height() / 2);
+        const auto* view = window->CEFWindowParent1->findChild<QWebEngineView*>();
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(view->size(), window->CEFWindowParent1->size());
+
+        // Every later close goes to the tray too, and the browser stays.
+        window->close();
+        QTRY_VERIFY(!window->isVisible() || window->isMinimized());
+        QVERIFY(window->Chromium1->Initialized());
     }
 
-    void closeWithoutABrowser()
+    void programEndsWhileADownloadRuns()
+    {
+        QTemporaryDir chosen;
+        QVERIFY(chosen.isValid());
+        const QString target = chosen.filePath(QStringLiteral("yavas.pdf"));
+        TCefDownloadItem last;
+        auto window = openWindow();
+        QVERIFY(startSlowDownload(*window, target, last));
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(window->FCanClose, 15000);
+        // The windows go as the program ends: the download is cancelled with them, its partial file
+        // goes, and nothing reports to a window that has gone.
+        window.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(chosen.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                                 10000);
+    }
+
+    void closeBeforeTheBrowserExists()
     {
         TChromium::refuseNextCreates(1000000);
         auto window = std::make_unique<TFMAIN>();
         QVERIFY(window->Timer1->isActive());
-        QVERIFY(!window->BrowserCloseStart());
-        QVERIFY(!window->Timer1->isActive());
+        window->show();
+        window->close();
+        QTRY_VERIFY(window->FCanClose);
+        // The creation goes on while the window is in the tray; the browser then loads its start page.
+        QVERIFY(window->Timer1->isActive());
         TChromium::refuseNextCreates(0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Chromium1->Initialized(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->Chromium1->mainFrameUrl(), m_site->httpUrl() + searchPagePath(), 30000);
+    }
+
+    void pagesThatOpenWindows_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("click"); // the element clicked once the page has loaded, or none
+        QTest::addColumn<int>("asked"); // the windows the page has asked for when nothing loads
+        QTest::addColumn<QString>("loaded"); // the one address loaded afterwards, or none
+        const QString windows = QStringLiteral("/EKAP/Ortak/Pencereler.html");
+        const QString notices = QStringLiteral("/EKAP/Ortak/Duyurular.html");
+        QTest::newRow("windows without an address") << windows << "bos" << 20 << QString();
+        QTest::newRow("two windows at one click") << windows << "iki" << 0 << notices + QStringLiteral("?ilk");
+        QTest::newRow("a link to a new window") << windows << "yeni" << 0 << notices;
+        QTest::newRow("a script address") << windows << "betik" << 1 << QString();
+        QTest::newRow("a window on load") << windows + QStringLiteral("?acilista") << QString() << 1 << QString();
+        QTest::newRow("a frame of another origin on load")
+            << windows + QStringLiteral("?cerceve") << QString() << 1 << QString();
+    }
+
+    void pagesThatOpenWindows()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, click);
+        QFETCH(int, asked);
+        QFETCH(QString, loaded);
+        auto window = openWindow();
+        auto* browserPage = window->Chromium1->page();
+        const QString start = m_site->httpUrl() + page;
+        QSignalSpy finished(browserPage, &QWebEnginePage::loadFinished);
+        window->Chromium1->LoadURL(start);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 15000);
+        QCOMPARE(window->Chromium1->mainFrameUrl(), start);
+        QStringList visited;
+        connect(browserPage, &QWebEnginePage::urlChanged, window.get(), [&](const QUrl& url) {
+            visited << url.toString();
+        });
+        if (!click.isEmpty()) {
+            clickElement(*window, click);
+        }
+        if (loaded.isEmpty()) {
+            QVERIFY(waitFor([&] { return evaluate(*window, QStringLiteral("window.acilan")).toInt() >= asked; }));
+        } else {
+            QVERIFY(waitFor([&] { return !visited.isEmpty(); }));
+        }
+        const QStringList expected = loaded.isEmpty() ? QStringList() : QStringList{m_site->httpUrl() + loaded};
+        // Nothing further comes: no second address, no page of its own for any window.
+        QTest::qWait(1500);
+        QCOMPARE(visited, expected);
+        QCOMPARE(window->findChildren<QWebEnginePage*>().size(), 1);
+        QVERIFY(evaluate(*window, QStringLiteral("document.title")).toString() != QLatin1String("betik"));
     }
 };
 

@@ -24,7 +24,7 @@
 
 namespace
 {
-    constexpr QSize kSplashSize(818, 576);
+    constexpr QSize kSplashSize(654, 461);
 
     /** A top-level window of the program as the X server shows it. */
     struct XWindow
@@ -61,7 +61,7 @@ namespace
     /** The program's viewable windows: those whose _NET_WM_PID is `pid` and whose map state is viewable. */
     QList<XWindow> viewableWindows(qint64 pid)
     {
-        // 0x200018 "Meltora": ("meltora" "Meltora")  818x576+551+312  +551+312
+        // 0x200018 "Meltora": ("meltora" "Meltora")  654x461+633+369  +633+369
         static const QRegularExpression line(
             QString::fromLatin1(
                 R"re(^\s*(0x[0-9a-fA-F]+) (?:"(.*)"|\(has no name\)): \("meltora" [^)]*\)\s+(\d+)x(\d+)[+-])re"),
@@ -190,6 +190,9 @@ void TestX11Program::searchesDuringTheSplashShowsTheMainWindowAndEnds()
     const QString searchPath = FakeServices::kMobileBase + QStringLiteral("IhaleArama");
     const QJsonArray tenders = FakeServices::makeTenders(3);
     services.setResponse(searchPath, 200, QJsonDocument(tenders).toJson(QJsonDocument::Compact));
+    // The maker's host offers no update and no announcements here: their windows would come first.
+    services.setResponse(QStringLiteral("/Upd/mlt/upd.json"), 404, QByteArray());
+    services.setResponse(QStringLiteral("/Upd/mlt/slider.json"), 404, QByteArray());
 
     // Everything the program writes stays in here: its folder, the desktop's settings, the engine's data.
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,17 @@ namespace
         const QStringList texts = balloonTexts();
         return texts.contains(QStringLiteral("Meltora v4.0.0.3"))
                && texts.contains(QStringLiteral("Meltora Çalışmaya Devam Ediyor.."));
+    }
+
+    /** The icon's own window in the tray host (Qt's XEmbed icon), or null. */
+    QWidget* trayIconWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (QLatin1String(widget->metaObject()->className()) == u"QSystemTrayIconSys") {
+                return widget;
+            }
+        }
+        return nullptr;
     }
 
     void hideBalloons()
@@ -113,8 +125,17 @@ private slots:
         QVERIFY(waitFor(balloonShows));
     }
 
-    void minimiseGoesToTheTray()
+    void minimiseGoesToTheTrayAndAClickBringsItBack_data()
     {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("click") << false;
+        QTest::newRow("double click") << true;
+    }
+
+    void minimiseGoesToTheTrayAndAClickBringsItBack()
+    {
+        QFETCH(bool, doubleClick);
+        FMAIN->nbHakkindaClick();
         FMAIN->showMinimized();
         QVERIFY(waitFor([] { return !FMAIN->isVisible(); }));
         QVERIFY(waitFor(balloonShows));
@@ -123,11 +144,21 @@ private slots:
         QVERIFY(!FMAIN->isVisible());
         QVERIFY(!FMAIN->windowHandle()->isExposed());
 
+        // The icon's own window in the tray host, clicked as the user clicks it.
+        QWidget* icon = trayIconWindow();
+        QVERIFY2(icon, "no icon window in the tray host");
+        QSignalSpy shows(FMAIN->btShowForm, &QAction::triggered);
+        if (doubleClick) {
+            QTest::mouseDClick(icon, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(icon, Qt::LeftButton);
+        }
         // Xvfb runs no window manager, which would report the state back: only the return is checked.
-        FMAIN->RzTrayIcon1LButtonDblClick();
         QVERIFY(QTest::qWaitForWindowExposed(FMAIN));
         QVERIFY(FMAIN->isVisible());
         QCOMPARE(FMAIN->cxPageControl1->currentIndex(), 0);
+        QTest::qWait(QApplication::doubleClickInterval());
+        QCOMPARE(shows.size(), 1);
     }
 
 private:

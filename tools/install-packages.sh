@@ -7,7 +7,9 @@ run_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-webengine-dev libgl-dev
     libxlsxwriter-dev qtkeychain-qt6-dev libsecret-1-0 libssl-dev libsimdjson-dev
-    xdg-utils fonts-dejavu-core
+    xdg-utils file fonts-dejavu-core
+    # the PDF report's serif: metric-compatible with the one the report asks for by name
+    fonts-liberation2
 )
 test_packages=(
     libcpp-httplib-dev libbenchmark-dev

@@ -19,11 +19,17 @@ session_dir="$(mktemp -d)"
 export XDG_DATA_HOME="$session_dir/data"
 export XDG_CONFIG_HOME="$session_dir/config"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
-printf '' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+# A non-empty password line: an empty one creates no login keyring, so a store would fail (or wait
+# behind a prompt under X).
+printf 'meltora-test\n' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
 pids+=($!)
 trayer --edge bottom --align right --widthtype pixel --width 200 --heighttype pixel --height 32 >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
 cd "$build"
+# Libraries that the sanitized pass keeps loaded for the whole run (see test.sh).
+if [ -n "${MELTORA_TEST_PRELOAD:-}" ]; then
+    export LD_PRELOAD="$MELTORA_TEST_PRELOAD"
+fi
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -6,7 +6,7 @@ namespace CaptionMarkup
 {
     QString toHtml(const QString& caption)
     {
-        static const QRegularExpression tag(QStringLiteral(R"(\[(/?)(B|COLOR)(?:=(#[0-9A-Fa-f]{6}))?\])"),
+        static const QRegularExpression tag(QStringLiteral(R"(\[(/?)(B|U|I|COLOR)(?:=(#[0-9A-Fa-f]{6}))?\])"),
                                             QRegularExpression::CaseInsensitiveOption);
         QString html;
         qsizetype position = 0;
@@ -14,15 +14,16 @@ namespace CaptionMarkup
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             const bool closing = !match.captured(1).isEmpty();
-            const bool bold = match.captured(2).compare(QLatin1String("B"), Qt::CaseInsensitive) == 0;
+            const QString name = match.captured(2).toLower();
+            const bool styled = name != QLatin1String("color");
             const QString colour = match.captured(3);
-            // A colour on a closing tag, or a colour tag without one, is no tag: it stays text.
-            if ((bold && !colour.isEmpty()) || (!bold && closing != colour.isEmpty())) {
+            // A colour on a closing tag or on a style tag, or a colour tag without one, is no tag: it stays text.
+            if ((styled && !colour.isEmpty()) || (!styled && closing != colour.isEmpty())) {
                 continue;
             }
             html += caption.mid(position, match.capturedStart() - position).toHtmlEscaped();
-            if (bold) {
-                html += closing ? QStringLiteral("</b>") : QStringLiteral("<b>");
+            if (styled) {
+                html += (closing ? QStringLiteral("</%1>") : QStringLiteral("<%1>")).arg(name);
             } else {
                 html += closing ? QStringLiteral("</span>") : QStringLiteral("<span style=\"color:%1\">").arg(colour);
             }

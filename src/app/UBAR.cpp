@@ -1,6 +1,9 @@
 #include "app/UBAR.h"
 
+#include <utility>
+
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,7 +57,7 @@ int TFBAR::ShowModal()
         m_closePending = false;
         return kClosedResult;
     }
-    if (m_inModal) {
+    if (m_wait) {
         return 0;
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -62,21 +65,30 @@ int TFBAR::ShowModal()
         frame.moveCenter(screen->geometry().center());
         move(frame.topLeft());
     }
-    m_inModal = true;
-    const int result = exec();
-    m_inModal = false;
+    // A loop of each wait's own, not QDialog::exec(): a wait that Close() has ended may still be on the
+    // stack under its handler's message while the next request shows the window again.
+    QEventLoop wait;
+    m_wait = &wait;
+    show();
+    const int result = wait.exec(QEventLoop::DialogExec);
+    if (m_wait == &wait) {
+        // The loop ended without Close(): the program is ending.
+        m_wait = nullptr;
+        hide();
+    }
     return result;
 }
 
 void TFBAR::Close()
 {
-    if (!m_inModal) {
+    if (!m_wait) {
         m_closePending = true;
         return;
     }
-    m_closing = true;
-    done(kClosedResult);
-    m_closing = false;
+    QEventLoop* wait = std::exchange(m_wait, nullptr);
+    hide();
+    wait->exit(kClosedResult);
+    emit closed();
 }
 
 void TFBAR::keyPressEvent(QKeyEvent* event)
@@ -90,7 +102,7 @@ void TFBAR::keyPressEvent(QKeyEvent* event)
 
 void TFBAR::closeEvent(QCloseEvent* event)
 {
-    if (m_closing || !m_inModal) {
+    if (!m_wait) {
         QDialog::closeEvent(event);
         return;
     }
@@ -100,7 +112,4 @@ void TFBAR::closeEvent(QCloseEvent* event)
 void TFBAR::reject()
 {
     // Only Close() ends the wait.
-    if (m_closing) {
-        QDialog::reject();
-    }
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class ActivityIndicator;
+class QEventLoop;
 class QLabel;
 class QWidget;
 
@@ -14,8 +15,11 @@ class QWidget;
  * A Close() that arrives while the window is not up (the request ended before its caller reached
  * ShowModal(), e.g. a handler that ran synchronously) is kept as a pending close: the next
  * ShowModal() consumes it and returns at once without showing the window. Nothing clears the
- * pending close but that ShowModal(), so a handler that closes and then shows a message of its own
- * (a nested event loop) still ends the wait. Close() while the window is up closes it at once.
+ * pending close but that ShowModal().
+ *
+ * Close() while the window is up hides it at once and ends that wait, even while the handler goes on
+ * with a message of its own (a nested event loop): ShowModal() returns once the handler has returned,
+ * and meanwhile the window is free for the next request, whose own ShowModal() shows it again.
  *
  * One window serves every request and it is modal only once at a time: a ShowModal() while it is
  * already up does not nest; it returns 0 at once and leaves the window up for the first caller, whose
@@ -37,12 +41,17 @@ public:
     /** Closes the window, or marks the next ShowModal() to return at once when it is not up. */
     void Close();
 
-    bool isShowingModal() const { return m_inModal; }
+    /** The window is up for a request (from ShowModal() until its Close()). */
+    bool isShowingModal() const { return m_wait != nullptr; }
     bool closePending() const { return m_closePending; }
 
     ActivityIndicator* dxActivityIndicator1 = nullptr;
     QWidget* cxGroupBox1 = nullptr;
     QLabel* cxLabel1 = nullptr;
+
+signals:
+    /** Close() ended a wait: the window is free for the next request. */
+    void closed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,9 +61,9 @@ public slots:
     void reject() override;
 
 private:
-    bool m_inModal = false;
+    /** The loop of the wait that the window is up for; null while it is not up. */
+    QEventLoop* m_wait = nullptr;
     bool m_closePending = false;
-    bool m_closing = false;
 };
 
 extern TFBAR* FBAR;

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -9,11 +11,15 @@
 #include <QVBoxLayout>
 
 #include "platform/engine/TChromium.h"
+#include "platform/net/MemTable.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/ImageComboBox.h"
 #include "platform/ui/ModalShade.h"
 #include "platform/ui/Skins.h"
+#include "vendor/UDUYURULAR.h"
+#include "vendor/UUPDATE.h"
 
 TFMAIN* FMAIN = nullptr;
 
@@ -105,7 +111,26 @@ void TFMAIN::FormCreate()
 
 void TFMAIN::FormShow()
 {
+    if (UpdateInfo.GuncellemeVar && FUPDATE) {
+        FUPDATE->edOld->setText(UpdateInfo.Eski);
+        FUPDATE->edNew->setText(UpdateInfo.Yeni);
+        FUPDATE->edContent->setPlainText(UpdateInfo.Icerik);
+        FUPDATE->exec();
+        // The installer was handed over before the message loop began: end it as soon as it runs.
+        if (FUPDATE->handedOver()) {
+            QTimer::singleShot(0, this, &TFMAIN::btCikisClick);
+            return;
+        }
+    }
     CheckNewRec();
+    QMetaObject::invokeMethod(this, &TFMAIN::WMShowAnnouncements, Qt::QueuedConnection);
+}
+
+void TFMAIN::WMShowAnnouncements()
+{
+    if (FDUYURULAR && FDUYURULAR->FDMemTable1->rowCount() > 0) {
+        FDUYURULAR->exec();
+    }
 }
 
 void TFMAIN::showEvent(QShowEvent* event)
@@ -114,6 +139,6 @@ void TFMAIN::showEvent(QShowEvent* event)
     // The show event of the Parts runs once per process; later returns from the tray do not repeat it.
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
-        FormShow();
+        runGuarded([this] { FormShow(); });
     }
 }

@@ -39,6 +39,7 @@ class QProgressBar;
 class QListWidget;
 class QEventLoop;
 class QPushButton;
+class QFileDialog;
 class NavBar;
 class NavBarItem;
 class TrayIcon;
@@ -81,6 +82,8 @@ public:
     // ---- Start-up (UMAIN.cpp) -------------------------------------------------------------
     void FormCreate();
     void FormShow();
+    /** The posted message of the first show: opens the announcements modally when the list has rows. */
+    void WMShowAnnouncements();
 
     // ---- Message dialog (UMAINMessage.cpp) -------------------------------------------------
     /**
@@ -117,7 +120,7 @@ public:
     void OpenInDefaultBrowser(const QString& address);
 
     // ---- Shell: navigation, tray, close handling, modal shading, about page (UMAINShell.cpp) --
-    /** The close query: answers whether the close may proceed; the first one starts the browser's close. */
+    /** The close query: whether the close may proceed; the first is refused, hides the window and asks again. */
     bool FormCloseQuery();
     /** The allowed close: the window stays and goes to the tray. */
     void FormClose();
@@ -137,12 +140,25 @@ public:
     void MSJMANClick(AlertWindow* AAlertWindow);
     /** The desktop session ends (log-off, shut-down): the program ends without asking anyone. */
     void SessionEnding();
+    /**
+     * Ends the program from any state: every event loop running now ends (the message loop's and
+     * those of modal windows), and the message loop does not start afresh when the program has not
+     * reached it yet (see RunSplashAndMessageLoop).
+     */
+    void TerminateApplication(int exitCode = 0);
+    bool isTerminating() const { return m_terminating; }
+    int terminationCode() const { return m_terminationCode; }
     /** The pictures of the 32 × 32 popup image list by index (6 alert sign, 8 information sign). */
     static QIcon popupImage(int index);
 
     // ---- Tender search and tender list (UMAINSearch.cpp) -----------------------------------
     /** The splash's first search, with the splash's own completion and error handlers. */
     void SplashFirstSearch();
+    /**
+     * Runs one search behind the busy window and returns when it has ended, with the new-tender
+     * check. Asked for while isSearchBlocked(), it queues one search instead (at most one waits), which
+     * starts with the editors' values of that moment once the blocking search or busy window has ended.
+     */
     void GetTumListe();
     void nbihaleListeClick();
     /** The search's JSON body from the settings page, or an error that names the wrong setting. */
@@ -155,10 +171,13 @@ public:
     /** Double click in the grid: a data row opens the detail; the filter row does nothing. */
     void cxGrid1DBTableView1CellDblClick(int row, int column, bool filterRow);
     /**
-     * True while a tender search is outstanding (the splash's included) or another request holds the
-     * busy window: no further search starts then, and none is queued.
+     * True while a tender search's request is outstanding (the splash's included) or another request
+     * holds the busy window: a search asked for then waits in the queue. A search's message does not
+     * block: the search has ended with its request.
      */
     bool isSearchBlocked() const;
+    /** A search waits to start once the blocking one has ended. */
+    bool isSearchQueued() const { return m_searchQueued; }
 
     // ---- Settings page (UMAINSettings.cpp) --------------------------------------------------
     void LoadCities();
@@ -244,9 +263,18 @@ public:
     QLineEdit* ed4yuklenici = nullptr;
     QLineEdit* ed4yukleniciAdres = nullptr;
 
+    // ---- Export of the tender list (UMAINExport.cpp) -----------------------------------------
+    void btAktarExcelClick();
+    void btAktarPDFClick();
+    /**
+     * Writes the rows that `grid` shows, as it shows them, to an XLS or XLSX file chosen in SD; the
+     * grid has the plain skin meanwhile. A failure goes to the default error box.
+     */
+    void AktarExcel(DataGrid* grid);
+    /** The spreadsheet export's save dialog. */
+    QFileDialog* SD = nullptr;
+
     // ---- Browser page, site lookup and downloads (browser/UMAINBrowser.cpp) ----------------
-    /** Starts the browser's side of the close handshake; false when there is no browser to close. */
-    bool BrowserCloseStart();
     void btTarayicidaAcClick();
     void nbIndirmePaneliClick();
     /** The lookup's steps from the split on: wait for the page, fill the site's form, press search. */
@@ -255,12 +283,9 @@ public:
     QString startPageAddress() const;
     void Timer1Timer();
     void WMBrowserCreated();
-    void WMBrowserDestroy();
     void Chromium1AfterCreated(ICefBrowser browser);
     void Chromium1LoadStart(ICefBrowser browser);
     void Chromium1LoadingStateChange(ICefBrowser browser, bool isLoading, bool canGoBack, bool canGoForward);
-    void Chromium1Close(ICefBrowser browser, TCefCloseBrowserAction& action);
-    void Chromium1BeforeClose(ICefBrowser browser);
     void Chromium1BeforeDownload(ICefBrowser browser,
                                  const TCefDownloadItem& item,
                                  const QString& suggestedName,
@@ -276,7 +301,22 @@ public:
     void btBBIleriClick();
     void btBBYenileClick();
     void btBBAnasayfaClick();
-    void FormResize();
+
+    // ---- Login request and remembered credentials (vendor/UMAINLogin.cpp) -------------------
+    /** The state of one login call, shared by the call and its two handlers. */
+    struct LoginCall;
+    /**
+     * Sends a login to the account service behind the busy window and answers whether the service
+     * accepted it; returns only after the answer or the failure has been handled. A refusal shows the
+     * service's text and the tender list (searched once the busy window has closed, when it is empty).
+     */
+    bool girisYap(const QString& KullaniciAdi, const QString& Sifre);
+    void girisYap_OnCompleted(LoginCall& call);
+    void girisYap_OnError(LoginCall& call, const QString& error);
+    /** Stores the trimmed name and password as the remembered login; reports nothing. */
+    void kullaniciBilgileriniKaydet(const QString& KullaniciAdi, const QString& Sifre);
+    /** Reads the remembered login; false, both left as they were, when there is none. */
+    bool kullaniciBilgileriniGetir(QString& KullaniciAdi, QString& Sifre);
 
     // ---- Fields -----------------------------------------------------------------------------
     std::atomic<bool> isDone{false};
@@ -393,11 +433,18 @@ private:
     // ---- Private state of the sections (keep each in its section's block) -------------------
     // shell
     bool m_sessionEnding = false;
+    bool m_terminating = false;
+    int m_terminationCode = 0;
 
     // search
     bool m_searchRunning = false;
+    bool m_searchQueued = false;
     /** Checks, builds the filter and detaches the grid; false when no search may start now. */
     bool beginSearch(bool shade);
+    /** The request has ended and the grid is bound again: a queued search may start. */
+    void endSearch();
+    void queueSearch();
+    void runQueuedSearch();
     TenderTable::FavouriteLookup m_favouriteLookup;
     void openGridMenu(const QPoint& globalPos, int row, bool filterRow);
 
@@ -421,6 +468,12 @@ private:
     ResultPage m_resultPage;
     std::optional<ResultNoticeDocument> XMLDoc;
     QString m_xmlDocError;
+
+    // export
+    /** Makes SD and binds the export submenu's items. */
+    void buildExport();
+    /** True when `path` names no file yet, or the user agrees to replace it. */
+    bool confirmExportFile(const QString& path);
 
     // browser
     bool waitForPageLoaded();

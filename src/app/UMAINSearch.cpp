@@ -20,6 +20,7 @@
 #include "platform/ui/LargeMenuItem.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/ModalShade.h"
+#include "platform/ui/NavBar.h"
 
 namespace
 {
@@ -141,22 +142,20 @@ void TFMAIN::buildSearchPage()
     auto* exportMenu = new QMenu(ppIhale);
     exportMenu->setObjectName(QStringLiteral("ppAktar"));
     exportMenu->addSection(QStringLiteral("İşlem Seçiniz"));
-    // The writers are not part of the program yet: the items stand with their texts, switched off.
     btAktarExcel = largeItem(exportMenu,
                              "btAktarExcel",
                              QStringLiteral("XLS, XLSX"),
                              QStringLiteral("Listeyi Excel (xls, xlsx) formatında dışarı aktar.") + QString(54, u' '));
     btAktarPDF = largeItem(
         exportMenu, "btAktarPDF", QStringLiteral("PDF"), QStringLiteral("Listeyi PDF formatında dışarı aktar."));
-    btAktarExcel->setEnabled(false);
-    btAktarPDF->setEnabled(false);
     btAktar->setMenu(exportMenu);
+    buildExport();
 
-    connect(btDetayGoster, &QAction::triggered, this, &TFMAIN::btDetayGosterClick);
-    connect(btIhaleSonucGoster, &QAction::triggered, this, &TFMAIN::btIhaleSonucGosterClick);
-    connect(btTarayicidaAc, &QAction::triggered, this, &TFMAIN::btTarayicidaAcClick);
-    connect(grid, &DataGrid::popupRequested, this, &TFMAIN::openGridMenu);
-    connect(grid, &DataGrid::cellDoubleClicked, this, &TFMAIN::cxGrid1DBTableView1CellDblClick);
+    connect(btDetayGoster, &QAction::triggered, this, guarded(this, &TFMAIN::btDetayGosterClick));
+    connect(btIhaleSonucGoster, &QAction::triggered, this, guarded(this, &TFMAIN::btIhaleSonucGosterClick));
+    connect(btTarayicidaAc, &QAction::triggered, this, guarded(this, &TFMAIN::btTarayicidaAcClick));
+    connect(grid, &DataGrid::popupRequested, this, guarded(this, &TFMAIN::openGridMenu));
+    connect(grid, &DataGrid::cellDoubleClicked, this, guarded(this, &TFMAIN::cxGrid1DBTableView1CellDblClick));
 }
 
 void TFMAIN::openGridMenu(const QPoint& globalPos, int row, bool filterRow)
@@ -205,25 +204,56 @@ bool TFMAIN::beginSearch(bool shade)
     return true;
 }
 
+void TFMAIN::endSearch()
+{
+    m_searchRunning = false;
+    if (m_searchQueued) {
+        // From the event loop: after this handler's own work, even while its message is up.
+        QMetaObject::invokeMethod(this, &TFMAIN::runQueuedSearch, Qt::QueuedConnection);
+    }
+}
+
+void TFMAIN::queueSearch()
+{
+    m_searchQueued = true;
+    // Held back by another request's busy window: the search follows once that window closes.
+    if (FBAR) {
+        connect(FBAR,
+                &TFBAR::closed,
+                this,
+                &TFMAIN::runQueuedSearch,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
+}
+
+void TFMAIN::runQueuedSearch()
+{
+    if (!m_searchQueued || isSearchBlocked()) {
+        return;
+    }
+    m_searchQueued = false;
+    runGuarded([this] { GetTumListe(); });
+}
+
 void TFMAIN::SplashFirstSearch()
 {
     if (!beginSearch(false)) {
         return;
     }
     RESTRequestIhale->executeAsync(
-        this, [this] { Execute_OnListCompleted(); }, [this](const QString& error) { Execute_OnListError(error); });
+        this, guarded(this, &TFMAIN::Execute_OnListCompleted), guarded(this, &TFMAIN::Execute_OnListError));
 }
 
 void TFMAIN::Execute_OnListCompleted()
 {
     cxGrid1DBTableView1->setDataSource(DSIHALE);
     cxGrid1DBTableView1->endUpdate();
+    endSearch();
     // The whole reply's first row, whichever view the table is in.
     const QString first = VTIHALE->rowCount() > 0 ? VTIHALE->fieldText(0, QStringLiteral("JSONString")) : QString();
     if (first == refusal) {
         showUnreachable();
     }
-    m_searchRunning = false;
 }
 
 void TFMAIN::Execute_OnListError(const QString& error)
@@ -231,20 +261,23 @@ void TFMAIN::Execute_OnListError(const QString& error)
     Q_UNUSED(error);
     cxGrid1DBTableView1->setDataSource(DSIHALE);
     cxGrid1DBTableView1->endUpdate();
+    endSearch();
     showUnreachable();
-    m_searchRunning = false;
 }
 
 void TFMAIN::GetTumListe()
 {
+    if (isSearchBlocked()) {
+        queueSearch();
+        return;
+    }
     if (!beginSearch(true)) {
         return;
     }
     RESTRequestIhale->executeAsync(
-        this, [this] { GetTumListe_OnCompleted(); }, [this](const QString& error) { GetTumListe_OnError(error); });
+        this, guarded(this, &TFMAIN::GetTumListe_OnCompleted), guarded(this, &TFMAIN::GetTumListe_OnError));
     FBAR->ShowModal();
     CheckNewRec();
-    m_searchRunning = false;
 }
 
 void TFMAIN::GetTumListe_OnCompleted()
@@ -253,6 +286,7 @@ void TFMAIN::GetTumListe_OnCompleted()
     cxGrid1DBTableView1->setDataSource(DSIHALE);
     ADOMAN->setGuidesActive(false);
     cxGrid1DBTableView1->endUpdate();
+    endSearch();
     const QString first = VTIHALE->rowCount() > 0 ? VTIHALE->fieldText(0, QStringLiteral("JSONString")) : QString();
     setWindowTitle(first);
     if (first == refusal) {
@@ -267,6 +301,7 @@ void TFMAIN::GetTumListe_OnError(const QString& error)
     cxGrid1DBTableView1->setDataSource(DSIHALE);
     ADOMAN->setGuidesActive(false);
     cxGrid1DBTableView1->endUpdate();
+    endSearch();
     showUnreachable();
 }
 
@@ -274,6 +309,8 @@ void TFMAIN::nbihaleListeClick()
 {
     VTIHALE->setFiltered(false);
     cxPageControl1->setCurrentIndex(0);
+    // "Anladım !" and the tray's "Göster" come here from other pages: the highlight follows the page.
+    dxNavBar1->selectItem(nbihaleListe);
     if (VTIHALE->rowCount() == 0) {
         GetTumListe();
     }

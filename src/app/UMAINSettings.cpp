@@ -217,19 +217,24 @@ void TFMAIN::buildSettingsPage()
     grid->setRowStretch(row, 1);
 
     // The form is built silently; from here on every change of a value runs its handler.
-    connect(edFiltre_Tarih, &QComboBox::currentIndexChanged, this, &TFMAIN::edFiltre_TarihPropertiesChange);
-    connect(edTemalar, &QComboBox::currentIndexChanged, this, &TFMAIN::edTemalarPropertiesEditValueChanged);
-    connect(edBaslangictaBaslat, &QCheckBox::toggled, this, &TFMAIN::edBaslangictaBaslatPropertiesEditValueChanged);
+    connect(
+        edFiltre_Tarih, &QComboBox::currentIndexChanged, this, guarded(this, &TFMAIN::edFiltre_TarihPropertiesChange));
+    connect(
+        edTemalar, &QComboBox::currentIndexChanged, this, guarded(this, &TFMAIN::edTemalarPropertiesEditValueChanged));
+    connect(edBaslangictaBaslat,
+            &QCheckBox::toggled,
+            this,
+            guarded(this, &TFMAIN::edBaslangictaBaslatPropertiesEditValueChanged));
 
     // "Ayarları Kaydet" lives in the navigation bar, built before this page.
     if (nbKaydet) {
-        connect(nbKaydet, &NavBarItem::clicked, this, &TFMAIN::nbKaydetClick, Qt::UniqueConnection);
+        connect(nbKaydet, &NavBarItem::clicked, this, guarded(this, &TFMAIN::nbKaydetClick));
     }
 
     tmOtoUpdate = new QTimer(this);
     tmOtoUpdate->setObjectName(QStringLiteral("tmOtoUpdate"));
     tmOtoUpdate->setInterval(1000);
-    connect(tmOtoUpdate, &QTimer::timeout, this, &TFMAIN::tmOtoUpdateTimer);
+    connect(tmOtoUpdate, &QTimer::timeout, this, guarded(this, &TFMAIN::tmOtoUpdateTimer));
     tmOtoUpdate->start();
 }
 
@@ -343,8 +348,8 @@ void TFMAIN::SetStartWithWindows(bool on)
 
 void TFMAIN::tmOtoUpdateTimer()
 {
-    // A tick that cannot start the search now leaves the moment open for the next tick within it.
-    if (!isSearchBlocked() && m_schedule.fire(edZamanlamaSaati->time(), clock())) {
+    // While another search runs the scheduled one waits in the queue and follows it.
+    if (m_schedule.fire(edZamanlamaSaati->time(), clock())) {
         GetTumListe();
     }
 }

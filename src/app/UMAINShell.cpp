@@ -19,6 +19,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/AlertWindowManager.h"
 #include "platform/ui/ClickLabel.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/ModalShade.h"
 #include "platform/ui/NavBar.h"
@@ -100,14 +101,14 @@ void TFMAIN::buildShell(QHBoxLayout* body)
     nbKaydet->setVisible(false);
     body->addWidget(dxNavBar1);
 
-    connect(nbihaleListe, &NavBarItem::clicked, this, &TFMAIN::nbihaleListeClick);
-    connect(nbSonucSorgula, &NavBarItem::clicked, this, &TFMAIN::nbSonucSorgulaClick);
-    connect(nbAyarlar, &NavBarItem::clicked, this, &TFMAIN::nbAyarlarClick);
-    connect(nbIndirmePaneli, &NavBarItem::clicked, this, &TFMAIN::nbIndirmePaneliClick);
-    connect(nbHakkinda, &NavBarItem::clicked, this, &TFMAIN::nbHakkindaClick);
+    connect(nbihaleListe, &NavBarItem::clicked, this, guarded(this, &TFMAIN::nbihaleListeClick));
+    connect(nbSonucSorgula, &NavBarItem::clicked, this, guarded(this, &TFMAIN::nbSonucSorgulaClick));
+    connect(nbAyarlar, &NavBarItem::clicked, this, guarded(this, &TFMAIN::nbAyarlarClick));
+    connect(nbIndirmePaneli, &NavBarItem::clicked, this, guarded(this, &TFMAIN::nbIndirmePaneliClick));
+    connect(nbHakkinda, &NavBarItem::clicked, this, guarded(this, &TFMAIN::nbHakkindaClick));
     // "Kapat" ends the program, as the tray menu's "Programı Kapat" does, so the window always offers a way out.
-    connect(nbKapat, &NavBarItem::clicked, this, &TFMAIN::btCikisClick);
-    connect(cxPageControl1, &QStackedWidget::currentChanged, this, &TFMAIN::cxPageControl1PageChanging);
+    connect(nbKapat, &NavBarItem::clicked, this, guarded(this, &TFMAIN::btCikisClick));
+    connect(cxPageControl1, &QStackedWidget::currentChanged, this, guarded(this, &TFMAIN::cxPageControl1PageChanging));
 
     // Tray icon and its menu; the program pops the menu itself.
     RzTrayIcon1 = new TrayIcon(this, this);
@@ -128,25 +129,25 @@ void TFMAIN::buildShell(QHBoxLayout* body)
     btHakkinda->setObjectName(QStringLiteral("btHakkinda"));
     btCikis = ppTrayIcon->addAction(shellIcon("exit"), QStringLiteral("Programı Kapat"));
     btCikis->setObjectName(QStringLiteral("btCikis"));
-    connect(btShowForm, &QAction::triggered, this, &TFMAIN::btShowFormClick);
-    connect(btHakkinda, &QAction::triggered, this, &TFMAIN::btHakkindaClick);
-    connect(btCikis, &QAction::triggered, this, &TFMAIN::btCikisClick);
-    connect(RzTrayIcon1, &TrayIcon::minimizedToTray, this, &TFMAIN::RzTrayIcon1MinimizeApp);
-    connect(RzTrayIcon1, &TrayIcon::leftButtonDoubleClicked, this, &TFMAIN::RzTrayIcon1LButtonDblClick);
-    connect(RzTrayIcon1, &TrayIcon::rightButtonReleased, this, &TFMAIN::RzTrayIcon1RButtonUp);
+    connect(btShowForm, &QAction::triggered, this, guarded(this, &TFMAIN::btShowFormClick));
+    connect(btHakkinda, &QAction::triggered, this, guarded(this, &TFMAIN::btHakkindaClick));
+    connect(btCikis, &QAction::triggered, this, guarded(this, &TFMAIN::btCikisClick));
+    connect(RzTrayIcon1, &TrayIcon::minimizedToTray, this, guarded(this, &TFMAIN::RzTrayIcon1MinimizeApp));
+    connect(RzTrayIcon1, &TrayIcon::activated, this, guarded(this, &TFMAIN::RzTrayIcon1LButtonDblClick));
+    connect(RzTrayIcon1, &TrayIcon::rightButtonReleased, this, guarded(this, &TFMAIN::RzTrayIcon1RButtonUp));
     RzTrayIcon1->show();
 
     // Alert windows: the tray's fallback notice and the new-tender alert.
     MSJMAN = new AlertWindowManager(this);
     MSJMAN->setObjectName(QStringLiteral("MSJMAN"));
     MSJMAN->setImages(&TFMAIN::popupImage);
-    connect(MSJMAN, &AlertWindowManager::clicked, this, &TFMAIN::MSJMANClick);
+    connect(MSJMAN, &AlertWindowManager::clicked, this, guarded(this, &TFMAIN::MSJMANClick));
 
     // Modal begin and end shade the window once around the outermost modal window.
     APPMAN = new ModalHook(this);
     APPMAN->setObjectName(QStringLiteral("APPMAN"));
-    connect(APPMAN, &ModalHook::modalBegin, this, &TFMAIN::APPMANModalBegin);
-    connect(APPMAN, &ModalHook::modalEnd, this, &TFMAIN::APPMANModalEnd);
+    connect(APPMAN, &ModalHook::modalBegin, this, guarded(this, &TFMAIN::APPMANModalBegin));
+    connect(APPMAN, &ModalHook::modalEnd, this, guarded(this, &TFMAIN::APPMANModalEnd));
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { SessionEnding(); });
 }
@@ -190,8 +191,8 @@ void TFMAIN::buildAboutPage()
     row->addWidget(btHakkindaAnladim);
     outer->addLayout(row);
 
-    connect(lbLink, &ClickLabel::clicked, this, &TFMAIN::lbLinkClick);
-    connect(btHakkindaAnladim, &QPushButton::clicked, this, &TFMAIN::btHakkindaAnladimClick);
+    connect(lbLink, &ClickLabel::clicked, this, guarded(this, &TFMAIN::lbLinkClick));
+    connect(btHakkindaAnladim, &QPushButton::clicked, this, guarded(this, &TFMAIN::btHakkindaAnladimClick));
 }
 
 // ---- Close handling -------------------------------------------------------------------------
@@ -221,11 +222,10 @@ bool TFMAIN::FormCloseQuery()
         // Without a tray a hidden window could never be brought back.
         showMinimized();
     }
-    if (!BrowserCloseStart()) {
-        // No browser to wait for: complete the handshake as the browser's side would.
-        FCanClose = true;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
+    // The browser stays alive in the hidden window (its page and its downloads go on) and goes only
+    // with the program: there is nothing to wait for, so the close completes at once.
+    FCanClose = true;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return canClose;
 }
 
@@ -263,7 +263,14 @@ void TFMAIN::SessionEnding()
     // Log-off or shut-down: end without refusing and without the browser's handshake.
     m_sessionEnding = true;
     QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        this, [this] { TerminateApplication(0); }, Qt::QueuedConnection);
+}
+
+void TFMAIN::TerminateApplication(int exitCode)
+{
+    m_terminating = true;
+    m_terminationCode = exitCode;
+    QCoreApplication::exit(exitCode);
 }
 
 // ---- Tray -------------------------------------------------------------------------------------
@@ -306,7 +313,7 @@ void TFMAIN::btHakkindaClick()
 void TFMAIN::btCikisClick()
 {
     // Ends the message loop without a close request, so no close handshake runs.
-    QCoreApplication::exit(0);
+    TerminateApplication(0);
 }
 
 void TFMAIN::MSJMANClick(AlertWindow* AAlertWindow)

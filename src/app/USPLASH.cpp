@@ -14,18 +14,30 @@
 
 #include "app/UMAIN.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/ErrorBox.h"
+#include "vendor/UDUYURULAR.h"
+#include "vendor/UpdateManifest.h"
 
 namespace
 {
-    constexpr QSize kSplashSize(818, 576);
+    // The window's sizes are design numbers at 120 pixels per inch; the program's pixels are at 96.
+    constexpr int atScreen(int design)
+    {
+        return (design * 96 + 60) / 120;
+    }
 
-    // Our own picture: a night-blue field with a few light bands, the mark and the name.
+    constexpr QSize kDesignSize(818, 576);
+    constexpr QSize kSplashSize(atScreen(kDesignSize.width()), atScreen(kDesignSize.height()));
+
+    // Our own picture: a night-blue field with a few light bands, the mark and the name, drawn in
+    // design units and scaled to the window.
     QPixmap splashPicture(QSize size)
     {
         QPixmap picture(size);
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area(QPointF(0, 0), QSizeF(size));
+        painter.scale(qreal(size.width()) / kDesignSize.width(), qreal(size.height()) / kDesignSize.height());
+        const QRectF area(QPointF(0, 0), QSizeF(kDesignSize));
 
         QLinearGradient field(area.topLeft(), area.bottomRight());
         field.setColorAt(0.0, QColor(12, 32, 64));
@@ -98,7 +110,7 @@ TFSPLASH::TFSPLASH(QWidget* parent)
     setObjectName(QStringLiteral("FSPLASH"));
     setFixedSize(kSplashSize);
     QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(14);
+    tahoma.setPixelSize(atScreen(14));
     setFont(tahoma);
 
     Image1 = new QLabel(this);
@@ -109,7 +121,7 @@ TFSPLASH::TFSPLASH(QWidget* parent)
 
     cxProgressBar1 = new QProgressBar(this);
     cxProgressBar1->setObjectName(QStringLiteral("cxProgressBar1"));
-    cxProgressBar1->setGeometry(32, 469, 189, 10);
+    cxProgressBar1->setGeometry(atScreen(32), atScreen(469), atScreen(189), atScreen(10));
     cxProgressBar1->setRange(0, 50);
     cxProgressBar1->setValue(0);
     cxProgressBar1->setTextVisible(false);
@@ -119,12 +131,12 @@ TFSPLASH::TFSPLASH(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(5000);
-    connect(Timer1, &QTimer::timeout, this, &TFSPLASH::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, guarded(this, &TFSPLASH::Timer1Timer));
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, &TFSPLASH::Timer2Timer);
+    connect(Timer2, &QTimer::timeout, this, guarded(this, &TFSPLASH::Timer2Timer));
     Timer2->start();
 }
 
@@ -142,6 +154,14 @@ void TFSPLASH::Execute()
             FMAIN->dxStatusBar1Panel0->setText(
                 QStringLiteral("Norvane - Meltora (v%1 - %2)").arg(FMAIN->clock().today().year()).arg(version));
         }
+        // The maker's update manifest and announcements, without error handlers: a failure shows nothing.
+        const QString& site = FMAIN->Sunucular.UreticiSite;
+        if (!site.isEmpty()) {
+            (new UpdateManifest(this))->execute(site);
+            if (FDUYURULAR) {
+                FDUYURULAR->execute(site);
+            }
+        }
         FMAIN->SplashFirstSearch();
     }
     Timer1->start();
@@ -152,6 +172,21 @@ void TFSPLASH::Execute()
         move(frame.topLeft());
     }
     exec();
+}
+
+int RunSplashAndMessageLoop()
+{
+    TFSPLASH splash;
+    splash.Execute();
+    // The splash's loop also ends when the program is told to end: the main loop must not start then.
+    if (FMAIN->isTerminating()) {
+        return FMAIN->terminationCode();
+    }
+    FMAIN->showMaximized();
+    if (FMAIN->isTerminating()) {
+        return FMAIN->terminationCode();
+    }
+    return QApplication::exec();
 }
 
 void TFSPLASH::Timer1Timer()
@@ -183,7 +218,7 @@ bool TFSPLASH::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowUnblocked && m_closeWhenUnblocked) {
         m_closeWhenUnblocked = false;
-        QTimer::singleShot(0, this, &TFSPLASH::Timer1Timer);
+        QTimer::singleShot(0, this, guarded(this, &TFSPLASH::Timer1Timer));
     }
     return QDialog::event(event);
 }
@@ -191,7 +226,7 @@ bool TFSPLASH::event(QEvent* event)
 bool TFSPLASH::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
-        Image1MouseDown();
+        runGuarded([this] { Image1MouseDown(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

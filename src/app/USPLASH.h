@@ -45,3 +45,11 @@ protected:
 private:
     bool m_closeWhenUnblocked = false;
 };
+
+/**
+ * The entry's steps once the windows exist: the splash, the main window's first (maximised) show and
+ * the message loop until the program is told to end; answers the exit code. A program ended before
+ * the loop (while the splash or a window of the first show was up) ends there: nothing more is shown
+ * and no message loop starts.
+ */
+int RunSplashAndMessageLoop();

@@ -1,7 +1,9 @@
 #include "browser/DownloadList.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QFile>
 #include <QLocale>
 
 #include "platform/engine/TChromium.h"
@@ -30,7 +32,7 @@ namespace DownloadList
         return number + QLatin1Char(' ') + QLatin1String(SizeUnits.at(std::size_t(exponent)));
     }
 
-    std::optional<QString> descriptionFor(const TCefDownloadItem& item)
+    std::optional<QString> descriptionFor(const TCefDownloadItem& item, const QString& shown)
     {
         if (item.IsComplete) {
             return item.FullPath + QStringLiteral(" (Tamamlandı)");
@@ -38,22 +40,66 @@ namespace DownloadList
         if (item.IsCanceled) {
             return item.FullPath + QStringLiteral(" (İptal Edildi)");
         }
+        if (item.FullPath.isEmpty()) {
+            return std::nullopt;
+        }
         if (item.IsInProgress) {
-            if (item.FullPath.isEmpty()) {
-                return std::nullopt;
-            }
             if (item.PercentComplete >= 0) {
                 return item.FullPath + QStringLiteral(" : %") + QString::number(item.PercentComplete);
             }
             return item.FullPath + QStringLiteral(" : ") + FormatByteSize(item.ReceivedBytes) + QStringLiteral(" (")
                    + QString::number(item.CurrentSpeed) + QLatin1Char(')');
         }
+        if (item.IsInterrupted) {
+            const QString unfinished = QStringLiteral(" (Tamamlanamadı)");
+            // An entry is shared by name: text that another folder's download left is not this one's.
+            const QString last = shown.startsWith(item.FullPath) ? shown : item.FullPath;
+            if (last.endsWith(unfinished)) {
+                return std::nullopt;
+            }
+            return last + unfinished;
+        }
         return std::nullopt;
+    }
+
+    QString safeFileName(const QString& suggestedName)
+    {
+        QString name = suggestedName.mid(
+            std::max(suggestedName.lastIndexOf(QLatin1Char('/')), suggestedName.lastIndexOf(QLatin1Char('\\'))) + 1);
+        name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+        name = name.trimmed();
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+            return QString::fromLatin1(FallbackFileName);
+        }
+        if (QFile::encodeName(name).size() <= MaxFileNameBytes) {
+            return name;
+        }
+        // Cut the stem, whole letters at a time, so that the extension still fits behind it.
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        QString extension = dot > 0 ? name.mid(dot) : QString();
+        if (QFile::encodeName(extension).size() >= MaxFileNameBytes) {
+            extension.clear();
+        }
+        QString stem = name.left(name.size() - extension.size());
+        qsizetype room = MaxFileNameBytes - QFile::encodeName(extension).size();
+        QString kept;
+        for (qsizetype i = 0; i < stem.size();) {
+            const qsizetype length = stem.at(i).isHighSurrogate() && i + 1 < stem.size() ? 2 : 1;
+            const QString letter = stem.mid(i, length);
+            room -= QFile::encodeName(letter).size();
+            if (room < 0) {
+                break;
+            }
+            kept += letter;
+            i += length;
+        }
+        return kept + extension;
     }
 
     QString downloadTarget(const QString& tempFolder, const QString& suggestedName)
     {
-        const QString name = suggestedName.isEmpty() ? QString::fromLatin1(DefaultFileName) : suggestedName;
+        const QString name =
+            suggestedName.isEmpty() ? QString::fromLatin1(DefaultFileName) : safeFileName(suggestedName);
         if (tempFolder.isEmpty()) {
             return name;
         }
@@ -62,15 +108,7 @@ namespace DownloadList
 
     QString fileNamePart(const QString& path)
     {
-        qsizetype cut = -1;
-        for (qsizetype i = path.size() - 1; i >= 0; --i) {
-            const QChar c = path.at(i);
-            if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) {
-                cut = i;
-                break;
-            }
-        }
-        return path.mid(cut + 1);
+        return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     }
 
     QString stripShortcutMarkers(const QString& text)
@@ -96,7 +134,7 @@ namespace DownloadList
         return locale.toLower(stripShortcutMarkers(a)) == locale.toLower(stripShortcutMarkers(b));
     }
 
-    int Entries::findOrAdd(const QString& fullPath)
+    int Entries::find(const QString& fullPath) const
     {
         const QString name = fileNamePart(fullPath);
         for (qsizetype i = 0; i < m_entries.size(); ++i) {
@@ -104,7 +142,15 @@ namespace DownloadList
                 return int(i);
             }
         }
-        m_entries.append({name, fullPath, EntryImageIndex});
+        return -1;
+    }
+
+    int Entries::findOrAdd(const QString& fullPath)
+    {
+        if (const int index = find(fullPath); index >= 0) {
+            return index;
+        }
+        m_entries.append({fileNamePart(fullPath), fullPath, EntryImageIndex});
         return int(m_entries.size() - 1);
     }
 

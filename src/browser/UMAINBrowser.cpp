@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QIcon>
 #include <QLabel>
@@ -29,30 +28,6 @@ namespace
     constexpr int DownloadPage = 4;
     // How long a lookup waits at most for the page to finish loading.
     constexpr int LookupWaitMs = 30000;
-
-    /** Calls the window's resize handler once the window has laid out its pages. */
-    class ResizeWatcher final : public QObject
-    {
-    public:
-        explicit ResizeWatcher(TFMAIN* window)
-            : QObject(window)
-            , m_window(window)
-        {
-            window->installEventFilter(this);
-        }
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (watched == m_window && event->type() == QEvent::Resize) {
-                QMetaObject::invokeMethod(m_window, &TFMAIN::FormResize, Qt::QueuedConnection);
-            }
-            return false;
-        }
-
-    private:
-        TFMAIN* m_window;
-    };
 } // namespace
 
 void TFMAIN::buildBrowserPage()
@@ -81,7 +56,9 @@ void TFMAIN::buildBrowserPage()
     edURL = new QLineEdit(barBROWSER);
     edURL->setObjectName(QStringLiteral("edURL"));
     edURL->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edURL->setFixedWidth(1172);
+    // The box takes the width that the buttons leave (their captions show), so the toolbar never
+    // moves it into its overflow.
+    edURL->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     edURL->setText(startPageAddress());
     barBROWSER->addWidget(edURL);
     layout->addWidget(barBROWSER);
@@ -116,8 +93,6 @@ void TFMAIN::buildBrowserPage()
         Chromium1LoadingStateChange(b, loading, back, forward);
     };
     Chromium1->OnAfterCreated = [this](ICefBrowser b) { Chromium1AfterCreated(b); };
-    Chromium1->OnClose = [this](ICefBrowser b, TCefCloseBrowserAction& action) { Chromium1Close(b, action); };
-    Chromium1->OnBeforeClose = [this](ICefBrowser b) { Chromium1BeforeClose(b); };
     Chromium1->OnBeforeDownload = [this](ICefBrowser b,
                                          const TCefDownloadItem& item,
                                          const QString& suggestedName,
@@ -134,8 +109,6 @@ void TFMAIN::buildBrowserPage()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &TFMAIN::Timer1Timer);
-
-    new ResizeWatcher(this);
 }
 
 QString TFMAIN::startPageAddress() const
@@ -165,11 +138,6 @@ void TFMAIN::WMBrowserCreated()
     Chromium1->LoadURL(edURL->text());
 }
 
-void TFMAIN::WMBrowserDestroy()
-{
-    delete CEFWindowParent1.data();
-}
-
 void TFMAIN::Chromium1LoadStart(ICefBrowser browser)
 {
     Q_UNUSED(browser);
@@ -182,32 +150,6 @@ void TFMAIN::Chromium1LoadingStateChange(ICefBrowser browser, bool isLoading, bo
     Q_UNUSED(canGoBack);
     Q_UNUSED(canGoForward);
     isDone = !isLoading;
-}
-
-void TFMAIN::Chromium1Close(ICefBrowser browser, TCefCloseBrowserAction& action)
-{
-    Q_UNUSED(browser);
-    QMetaObject::invokeMethod(this, &TFMAIN::WMBrowserDestroy, Qt::QueuedConnection);
-    action = cbaDelay;
-}
-
-void TFMAIN::Chromium1BeforeClose(ICefBrowser browser)
-{
-    Q_UNUSED(browser);
-    FCanClose = true;
-    QMetaObject::invokeMethod(
-        this, [this] { close(); }, Qt::QueuedConnection);
-}
-
-bool TFMAIN::BrowserCloseStart()
-{
-    // A browser that was never made is not made later either.
-    Timer1->stop();
-    if (!Chromium1->Initialized()) {
-        return false;
-    }
-    Chromium1->CloseAllBrowsers();
-    return true;
 }
 
 void TFMAIN::btBBGeriClick()
@@ -231,18 +173,11 @@ void TFMAIN::btBBAnasayfaClick()
     Chromium1->LoadURL(edURL->text());
 }
 
-void TFMAIN::FormResize()
-{
-    if (cxPageControl1->currentIndex() == BrowserPage) {
-        edURL->setFixedWidth(qMax(0, tabBroser->width() - 100));
-    }
-}
-
 void TFMAIN::btTarayicidaAcClick()
 {
     cxPageControl1->setCurrentIndex(BrowserPage);
     QCoreApplication::processEvents();
-    // Without a browser (not made yet, or closed) there is no page to wait for or to fill.
+    // Without a browser (not made yet) there is no page to wait for or to fill.
     if (!Chromium1->Initialized()) {
         return;
     }
@@ -337,7 +272,9 @@ void TFMAIN::Chromium1DownloadUpdated(ICefBrowser browser,
     if (!Chromium1->IsSameBrowser(browser)) {
         return;
     }
-    if (const auto description = DownloadList::descriptionFor(item)) {
+    const int known = m_downloads.find(item.FullPath);
+    const QString shown = known >= 0 ? m_downloads.entries().at(known).description : QString();
+    if (const auto description = DownloadList::descriptionFor(item, shown)) {
         const int index = FindOrAddDownloadItem(item.FullPath);
         m_downloads.setDescription(index, *description);
         showDownloadEntry(index);

@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "FakeAccount.h"
+#include "FakeMaker.h"
 #include "FakeSite.h"
 
 namespace
@@ -160,6 +162,9 @@ FakeServices::FakeServices()
     installMobileService(*m_https);
     addFakeSiteRoutes(*m_http);
     addFakeSiteRoutes(*m_https);
+    addRoutes(addFakeAccountRoutes);
+    addFakeMakerRoutes(*m_http);
+    addFakeMakerRoutes(*m_https);
     m_http->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         afterRouting(QStringLiteral("http"), request, response);
     });
@@ -257,6 +262,7 @@ QStringList FakeServices::iniLines() const
         QStringLiteral("EkapSite=%1").arg(httpUrl()),
         QStringLiteral("UreticiSite=%1").arg(httpsUrl()),
         QStringLiteral("HesapServis=%1").arg(httpsUrl()),
+        QStringLiteral("GuncellemeAnahtari=%1").arg(fakeMakerPublicKey()),
         QStringLiteral("GuvenilirSertifikalar=%1").arg(QDir::toNativeSeparators(caPemPath())),
     };
 }

@@ -13,6 +13,7 @@ namespace
 
     constexpr std::size_t ChunkSize = 16 * 1024;
     constexpr auto ChunkPause = std::chrono::milliseconds(40);
+    constexpr auto SlowChunkPause = std::chrono::milliseconds(400);
 
     const char* const SearchPage = R"html(<!DOCTYPE html>
 <html lang="tr">
@@ -45,7 +46,7 @@ document.getElementById('ara').addEventListener('click', function () {
   baslik.textContent = yil.value + '/' + no.value;
   sonuc.appendChild(baslik);
   [['ilan', 'ilan.pdf', 'İhale İlanı'], ['sartname', 'sartname.zip', 'İdari Şartname'],
-   ['kesik', 'kesik.pdf', 'Teknik Şartname']].forEach(function (d) {
+   ['kesik', 'kesik.pdf', 'Teknik Şartname'], ['yavas', 'yavas.pdf', 'Zeyilname']].forEach(function (d) {
     var a = document.createElement('a');
     a.id = d[0];
     a.href = '/EKAP/Ortak/Dokuman/' + d[1];
@@ -63,6 +64,54 @@ document.getElementById('ara').addEventListener('click', function () {
     const char* const OtherPage = R"html(<!DOCTYPE html>
 <html lang="tr"><head><meta charset="utf-8"><title>EKAP - Duyurular</title></head>
 <body><h1>Duyurular</h1><p>Yeni duyuru yok.</p></body></html>
+)html";
+
+    // Opens windows in the ways pages do, and counts the windows it has asked for in `window.acilan`.
+    // "?acilista" opens one on load; "?cerceve" holds a frame of another origin (localhost in place of
+    // 127.0.0.1) that opens one on load.
+    const char* const WindowsPage = R"html(<!DOCTYPE html>
+<html lang="tr"><head><meta charset="utf-8"><title>EKAP - Pencereler</title></head>
+<body>
+<h1>Pencereler</h1>
+<button id="bos" type="button">Boş pencereler</button>
+<button id="iki" type="button">İki pencere</button>
+<button id="betik" type="button">Betik adresi</button>
+<a id="yeni" href="/EKAP/Ortak/Duyurular.html" target="_blank">Duyurular</a>
+<script>
+window.acilan = 0;
+function ac(address) { window.open(address); window.acilan++; }
+window.addEventListener('message', function (e) { if (e.data === 'acildi') { window.acilan++; } });
+document.getElementById('yeni').addEventListener('click', function () { window.acilan++; });
+document.getElementById('bos').addEventListener('click', function () {
+  for (var i = 0; i < 20; ++i) { ac(''); }
+});
+document.getElementById('iki').addEventListener('click', function () {
+  ac('/EKAP/Ortak/Duyurular.html?ilk');
+  ac('/EKAP/Ortak/Duyurular.html?ikinci');
+});
+document.getElementById('betik').addEventListener('click', function () {
+  ac('javascript:document.title="betik"');
+});
+if (location.search === '?acilista') {
+  window.addEventListener('load', function () { ac('/EKAP/Ortak/Pencereler.html?acilista'); });
+}
+if (location.search === '?cerceve') {
+  var frame = document.createElement('iframe');
+  frame.src = 'http://localhost:' + location.port + '/EKAP/Ortak/Cerceve.html';
+  document.body.appendChild(frame);
+}
+</script>
+</body></html>
+)html";
+
+    const char* const FramePage = R"html(<!DOCTYPE html>
+<html lang="tr"><head><meta charset="utf-8"><title>Reklam</title></head>
+<body><p>Reklam</p>
+<script>
+window.open('http://localhost:' + location.port + '/EKAP/Ortak/Duyurular.html?cerceve', '_blank');
+parent.postMessage('acildi', '*');
+</script>
+</body></html>
 )html";
 
     // A 1x1 transparent GIF.
@@ -85,6 +134,29 @@ document.getElementById('ara').addEventListener('click', function () {
         res.set_header("Content-Disposition", std::string("attachment; filename=\"") + name + "\"");
         res.set_header("Cache-Control", "no-store");
     }
+
+    /**
+     * Answers with the document `name`, announcing FakeSiteDocumentSize bytes and sending them in
+     * pieces, each after `pause`; the connection drops once `breakAt` bytes are sent.
+     */
+    void sendDocument(httplib::Response& res,
+                      const char* name,
+                      std::chrono::milliseconds pause,
+                      std::size_t breakAt = FakeSiteDocumentSize)
+    {
+        asAttachment(res, name);
+        res.set_content_provider(FakeSiteDocumentSize,
+                                 "application/octet-stream",
+                                 [pause, breakAt](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     if (offset >= breakAt) {
+                                         return false; // the connection is dropped here
+                                     }
+                                     std::this_thread::sleep_for(pause);
+                                     const std::size_t n = std::min(length, ChunkSize);
+                                     const std::string bytes = documentBytes(offset, n);
+                                     return sink.write(bytes.data(), bytes.size());
+                                 });
+    }
 } // namespace
 
 void setFakeSiteSlowPageMs(int ms)
@@ -106,17 +178,14 @@ void addFakeSiteRoutes(httplib::Server& server)
     server.Get("/EKAP/Ortak/Duyurular.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(OtherPage, "text/html; charset=utf-8");
     });
-    server.Get("/EKAP/Ortak/Dokuman/ilan.pdf", [](const httplib::Request&, httplib::Response& res) {
-        asAttachment(res, "ilan.pdf");
-        res.set_content_provider(FakeSiteDocumentSize,
-                                 "application/octet-stream",
-                                 [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                     std::this_thread::sleep_for(ChunkPause);
-                                     const std::size_t n = std::min(length, ChunkSize);
-                                     const std::string bytes = documentBytes(offset, n);
-                                     return sink.write(bytes.data(), bytes.size());
-                                 });
+    server.Get("/EKAP/Ortak/Pencereler.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(WindowsPage, "text/html; charset=utf-8");
     });
+    server.Get("/EKAP/Ortak/Cerceve.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(FramePage, "text/html; charset=utf-8");
+    });
+    server.Get("/EKAP/Ortak/Dokuman/ilan.pdf",
+               [](const httplib::Request&, httplib::Response& res) { sendDocument(res, "ilan.pdf", ChunkPause); });
     server.Get("/EKAP/Ortak/Dokuman/sartname.zip", [](const httplib::Request&, httplib::Response& res) {
         asAttachment(res, "sartname.zip");
         res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
@@ -130,18 +199,9 @@ void addFakeSiteRoutes(httplib::Server& server)
             return sink.write(bytes.data(), bytes.size());
         });
     });
+    server.Get("/EKAP/Ortak/Dokuman/yavas.pdf",
+               [](const httplib::Request&, httplib::Response& res) { sendDocument(res, "yavas.pdf", SlowChunkPause); });
     server.Get("/EKAP/Ortak/Dokuman/kesik.pdf", [](const httplib::Request&, httplib::Response& res) {
-        asAttachment(res, "kesik.pdf");
-        res.set_content_provider(FakeSiteDocumentSize,
-                                 "application/octet-stream",
-                                 [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                     if (offset >= std::size_t(FakeSiteDocumentSize) / 4) {
-                                         return false; // the connection is dropped here
-                                     }
-                                     std::this_thread::sleep_for(ChunkPause);
-                                     const std::size_t n = std::min(length, ChunkSize);
-                                     const std::string bytes = documentBytes(offset, n);
-                                     return sink.write(bytes.data(), bytes.size());
-                                 });
+        sendDocument(res, "kesik.pdf", ChunkPause, std::size_t(FakeSiteDocumentSize) / 4);
     });
 }

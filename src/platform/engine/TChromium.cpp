@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -19,53 +20,15 @@ namespace
     int s_refusals = 0;
 
     /**
-     * Stands for a window that a page asks to open: its first address is loaded in the page that
-     * asked instead, and it goes. The asking page keeps its document, so the site's document links
-     * and their downloads work in the one browser.
+     * An address a new window may load in the page: http or https only. Loaded by the program, any
+     * other (javascript:, data:, file:) would run or show in the page with more rights than the
+     * page that asked for it has.
      */
-    class NewWindowCatcher final : public QWebEnginePage
+    bool isWebAddress(const QUrl& url)
     {
-    public:
-        NewWindowCatcher(QWebEngineProfile* profile, QWebEnginePage* opener)
-            : QWebEnginePage(profile, opener)
-            , m_opener(opener)
-        {
-        }
-
-    protected:
-        bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-        {
-            if (isMainFrame && m_opener && url.isValid() && !url.isEmpty()) {
-                // Not from inside the engine's navigation call.
-                QPointer<QWebEnginePage> opener = m_opener;
-                QMetaObject::invokeMethod(
-                    opener,
-                    [opener, url] {
-                        if (opener) {
-                            opener->load(url);
-                        }
-                    },
-                    Qt::QueuedConnection);
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        QPointer<QWebEnginePage> m_opener;
-    };
-
-    class ChromiumPage final : public QWebEnginePage
-    {
-    public:
-        ChromiumPage(QWebEngineProfile* profile, QObject* parent)
-            : QWebEnginePage(profile, parent)
-        {
-        }
-
-    protected:
-        QWebEnginePage* createWindow(WebWindowType) override { return new NewWindowCatcher(profile(), this); }
-    };
+        return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+               && !url.host().isEmpty();
+    }
 
     QString askSaveFileName(QWidget* parent, const QString& proposed)
     {
@@ -191,7 +154,7 @@ bool TChromium::CreateBrowser(TCEFWindowParent* host)
         return false;
     }
     auto* app = TCefApplication::running();
-    if (!app || !host || m_page || m_closing) {
+    if (!app || !host || m_page) {
         return false;
     }
     if (!m_profile) {
@@ -208,20 +171,18 @@ bool TChromium::CreateBrowser(TCEFWindowParent* host)
     }
 
     auto* view = new QWebEngineView(host);
-    auto* page = new ChromiumPage(m_profile, view);
+    auto* page = new QWebEnginePage(m_profile, view);
     view->setPage(page);
     view->setGeometry(host->rect());
     view->show();
     m_view = view;
     m_page = page;
     m_browser = page;
-    m_loading = false;
 
     connect(page, &QWebEnginePage::loadStarted, this, [this, page] {
         if (m_page != page) {
             return;
         }
-        m_loading = true;
         const auto* history = page->history();
         if (OnLoadingStateChange) {
             OnLoadingStateChange(page, true, history->canGoBack(), history->canGoForward());
@@ -234,16 +195,29 @@ bool TChromium::CreateBrowser(TCEFWindowParent* host)
         if (m_page != page) {
             return;
         }
-        m_loading = false;
         const auto* history = page->history();
         if (OnLoadingStateChange) {
             OnLoadingStateChange(page, false, history->canGoBack(), history->canGoForward());
         }
     });
-    connect(view, &QObject::destroyed, this, [this] {
-        if (m_closing) {
-            finishClose();
+    // No page is made for a window that a page asks for: left unanswered, the engine drops it at once.
+    // Only a window asked for at the user's gesture loads its address, in this page; the engine spends
+    // the gesture on the first window, so a gesture loads one address at most.
+    connect(page, &QWebEnginePage::newWindowRequested, this, [this, page](QWebEngineNewWindowRequest& request) {
+        const QUrl url = request.requestedUrl();
+        if (!request.isUserInitiated() || !isWebAddress(url)) {
+            return;
         }
+        QPointer<QWebEnginePage> target = page;
+        // Not from inside the engine's window call.
+        QMetaObject::invokeMethod(
+            this,
+            [target, url] {
+                if (target) {
+                    target->load(url);
+                }
+            },
+            Qt::QueuedConnection);
     });
 
     const ICefBrowser browser = page;
@@ -260,7 +234,7 @@ bool TChromium::CreateBrowser(TCEFWindowParent* host)
 
 bool TChromium::Initialized() const
 {
-    return m_page && !m_closing;
+    return !m_page.isNull();
 }
 
 ICefBrowser TChromium::Browser() const
@@ -333,64 +307,22 @@ QString TChromium::mainFrameUrl() const
     return p ? p->url().toString() : QString();
 }
 
-void TChromium::CloseAllBrowsers()
-{
-    if (!Initialized()) {
-        return;
-    }
-    m_closing = true;
-    const ICefBrowser browser = m_browser;
-    QMetaObject::invokeMethod(
-        this,
-        [this, browser] {
-            TCefCloseBrowserAction action = cbaClose;
-            if (OnClose) {
-                OnClose(browser, action);
-            }
-            if (!m_view) {
-                return; // the host window went while OnClose ran
-            }
-            if (action == cbaCancel) {
-                m_closing = false;
-            } else if (action == cbaClose) {
-                delete m_view.data();
-            }
-            // cbaDelay: the browser goes with its host window.
-        },
-        Qt::QueuedConnection);
-}
-
-void TChromium::finishClose()
-{
-    m_closing = false;
-    delete m_page.data();
-    const ICefBrowser browser = m_browser;
-    m_browser = nullptr;
-    QMetaObject::invokeMethod(
-        this,
-        [this, browser] {
-            if (OnBeforeClose) {
-                OnBeforeClose(browser);
-            }
-        },
-        Qt::QueuedConnection);
-}
-
 void TChromium::downloadRequested(QWebEngineDownloadRequest* request)
 {
     QElapsedTimer started;
     started.start();
     // The engine asks again for a download it restarts after a failure: it goes on to the same target.
     if (const auto known = m_downloadTargets.constFind(request->id()); known != m_downloadTargets.cend()) {
-        const QFileInfo target(*known);
+        const QFileInfo target(known->path);
         request->setDownloadDirectory(target.absolutePath());
         request->setDownloadFileName(target.fileName());
         if (!m_followedDownloads.contains(request)) {
-            followDownload(request, started);
+            followDownload(request, known->browser, started);
         }
         request->accept();
         return;
     }
+    // The page is asked here only: it may be gone by a later report.
     const ICefBrowser browser = request->page();
     BeforeDownloadCallback callback(m_view ? m_view->window() : nullptr);
     bool handled = false;
@@ -416,25 +348,25 @@ void TChromium::downloadRequested(QWebEngineDownloadRequest* request)
     const QFileInfo target(callback.path());
     request->setDownloadDirectory(target.absolutePath());
     request->setDownloadFileName(target.fileName());
-    m_downloadTargets.insert(request->id(), target.absoluteFilePath());
-    followDownload(request, started);
+    m_downloadTargets.insert(request->id(), {target.absoluteFilePath(), browser});
+    followDownload(request, browser, started);
     request->accept();
-    reportDownload(request, started);
+    reportDownload(request, browser, started);
 }
 
-void TChromium::followDownload(QWebEngineDownloadRequest* request, const QElapsedTimer& started)
+void TChromium::followDownload(QWebEngineDownloadRequest* request, ICefBrowser browser, const QElapsedTimer& started)
 {
     m_followedDownloads.append(request);
-    const auto report = [this, request, started] { reportDownload(request, started); };
+    const auto report = [this, request, browser, started] { reportDownload(request, browser, started); };
     connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, report);
     connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, report);
     connect(request, &QWebEngineDownloadRequest::stateChanged, this, report);
 }
 
-void TChromium::reportDownload(QWebEngineDownloadRequest* request, const QElapsedTimer& started)
+void TChromium::reportDownload(QWebEngineDownloadRequest* request, ICefBrowser browser, const QElapsedTimer& started)
 {
     DownloadItemCallback control(request);
     if (OnDownloadUpdated) {
-        OnDownloadUpdated(request->page(), snapshot(request, started), control);
+        OnDownloadUpdated(browser, snapshot(request, started), control);
     }
 }

@@ -23,13 +23,6 @@ class TCEFWindowParent;
 /** A browser of the component; compared by identity only (it may be gone when an event names it). */
 using ICefBrowser = const void*;
 
-enum TCefCloseBrowserAction
-{
-    cbaClose,
-    cbaDelay,
-    cbaCancel
-};
-
 /** What a download event reports of its download, read when the event is raised. */
 struct TCefDownloadItem
 {
@@ -76,8 +69,12 @@ public:
 /**
  * The browser component over Qt WebEngine: one browser in a host window, with an off-the-record
  * profile (no cache folder, nothing written to disk). The events are raised on the GUI thread,
- * the creation and close events queued after the call that causes them, as the engine would.
- * A page that asks for a new window is opened in the browser's own page.
+ * the creation event queued after the call that causes it, as the engine would. The browser lives
+ * as long as the component or its host window.
+ *
+ * A page gets no window of its own: a new window that the user's gesture asks for loads its address
+ * (http or https) in the browser's page, one address per gesture; any other is dropped at once.
+ * A download is reported with the browser that started it, also once that browser has gone.
  */
 class TChromium final : public QObject
 {
@@ -110,12 +107,6 @@ public:
     /** The main frame's current address; empty without a browser. */
     QString mainFrameUrl() const;
 
-    /**
-     * Starts the close handshake: OnClose is raised (queued); on cbaDelay the browser goes when its
-     * host window is destroyed, on cbaClose at once; then OnBeforeClose is raised (queued).
-     */
-    void CloseAllBrowsers();
-
     /** The script extensions registered while the page was set up. */
     const QList<ScriptExtension>& scriptExtensions() const { return m_extensions; }
 
@@ -134,8 +125,6 @@ public:
     std::function<void(ICefBrowser)> OnAfterCreated;
     std::function<void(ICefBrowser)> OnLoadStart;
     std::function<void(ICefBrowser, bool isLoading, bool canGoBack, bool canGoForward)> OnLoadingStateChange;
-    std::function<void(ICefBrowser, TCefCloseBrowserAction& action)> OnClose;
-    std::function<void(ICefBrowser)> OnBeforeClose;
     std::function<void(ICefBrowser,
                        const TCefDownloadItem& item,
                        const QString& suggestedName,
@@ -147,17 +136,19 @@ public:
 
 private:
     void downloadRequested(QWebEngineDownloadRequest* request);
-    void followDownload(QWebEngineDownloadRequest* request, const QElapsedTimer& started);
-    void reportDownload(QWebEngineDownloadRequest* request, const QElapsedTimer& started);
-    void finishClose();
+    void followDownload(QWebEngineDownloadRequest* request, ICefBrowser browser, const QElapsedTimer& started);
+    void reportDownload(QWebEngineDownloadRequest* request, ICefBrowser browser, const QElapsedTimer& started);
 
     QWebEngineProfile* m_profile = nullptr;
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;
     ICefBrowser m_browser = nullptr;
-    bool m_closing = false;
-    bool m_loading = false;
     QList<ScriptExtension> m_extensions;
-    QHash<quint32, QString> m_downloadTargets;
+    struct DownloadTarget
+    {
+        QString path;
+        ICefBrowser browser = nullptr;
+    };
+    QHash<quint32, DownloadTarget> m_downloadTargets;
     QList<QPointer<QWebEngineDownloadRequest>> m_followedDownloads;
 };

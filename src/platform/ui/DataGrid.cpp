@@ -385,6 +385,17 @@ int DataGrid::sourceRowAt(int recordIndex) const
 
 void DataGrid::setSkinName(const QString& name)
 {
+    // Under the skins' application style sheet, a sheet of the grid's own cuts its children off
+    // from the font they have from the window, and taking the sheet away does not give it back: the
+    // grid's sheet names that font from the first one on.
+    if (!m_sheetFont) {
+        m_sheetFont = font();
+    }
+    const QString fontRule =
+        QStringLiteral("* { font-family: \"%1\"; font-size: %2; }")
+            .arg(m_sheetFont->family(),
+                 m_sheetFont->pixelSize() > 0 ? QStringLiteral("%1px").arg(m_sheetFont->pixelSize())
+                                              : QStringLiteral("%1pt").arg(m_sheetFont->pointSizeF()));
     m_skinName = name;
     if (name == QLatin1String("DevexpressStyle")) {
         QPalette plain(QColor(240, 240, 240));
@@ -396,12 +407,13 @@ void DataGrid::setSkinName(const QString& name)
         plain.setColor(QPalette::Highlight, QColor(51, 153, 255));
         plain.setColor(QPalette::HighlightedText, Qt::white);
         setPalette(plain);
-        setStyleSheet(QStringLiteral("QTableView { background: white; color: black; gridline-color: #d4d4d4; }"
-                                     "QHeaderView::section { background: #f0f0f0; color: black; }"));
+        setStyleSheet(fontRule
+                      + QStringLiteral("QTableView { background: white; color: black; gridline-color: #d4d4d4; }"
+                                       "QHeaderView::section { background: #f0f0f0; color: black; }"));
     } else {
         setPalette(QPalette());
         setAttribute(Qt::WA_SetPalette, false);
-        setStyleSheet(QString());
+        setStyleSheet(fontRule);
     }
 }
 

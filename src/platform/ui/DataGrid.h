@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QFont>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -134,6 +137,7 @@ private:
     QString m_emptyText;
     QString m_navigatorFormat = QStringLiteral("[RecordIndex] / [RecordCount]");
     QString m_skinName;
+    std::optional<QFont> m_sheetFont;
     int m_updateDepth = 0;
     int m_focusedSource = -1;
     bool m_rowHeightsPending = false;

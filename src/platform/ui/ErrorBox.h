@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include <QString>
 
@@ -26,7 +27,8 @@ QString currentExceptionText();
 
 /**
  * Runs `f`; an exception that leaves it is shown in the default error box and goes no further.
- * Use it where a handler runs under code that is not ours (library callbacks).
+ * Every handler that Qt or a library calls (slots, timer ticks, request callbacks, event handlers)
+ * runs through it, so that no exception unwinds through their frames.
  */
 template <typename F>
 void runGuarded(F&& f)
@@ -36,4 +38,15 @@ void runGuarded(F&& f)
     } catch (...) {
         showDefaultErrorBox(currentExceptionText());
     }
+}
+
+/**
+ * The handler `method` of `object` as a slot to connect, run through runGuarded. It takes the
+ * method's own parameters, so it connects to the same signals as the method itself:
+ * `connect(button, &QPushButton::clicked, this, guarded(this, &TFMAIN::btFavEkleClick));`
+ */
+template <typename Object, typename... Args>
+auto guarded(Object* object, void (Object::*method)(Args...))
+{
+    return [object, method](Args... args) { runGuarded([&] { (object->*method)(std::forward<Args>(args)...); }); };
 }

@@ -9,7 +9,8 @@ MeltoraApplication::MeltoraApplication(int& argc, char** argv)
 
 bool MeltoraApplication::notify(QObject* receiver, QEvent* event)
 {
-    // Last chance for an exception that escapes an event handler: show it, and the program goes on.
+    // The handlers catch their own exceptions (runGuarded); this is the last resort for one that a
+    // handler let through: show it, and the program goes on.
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

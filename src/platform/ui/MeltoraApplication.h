@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
-/** The application object; an exception that escapes an event handler ends in the default error box. */
+/**
+ * The application object. The program's handlers catch their own exceptions at their boundary
+ * (runGuarded, guarded); one that escapes a handler all the same ends in the default error box here.
+ */
 class MeltoraApplication final : public QApplication
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "platform/ui/TrayIcon.h"
 
+#include <QApplication>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -8,18 +9,32 @@ TrayIcon::TrayIcon(QWidget* window, QObject* parent)
     , m_window(window)
     , m_tray(new QSystemTrayIcon(this))
 {
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick) {
-            // The icon restores the window itself, then tells its owner.
-            restoreApp();
-            emit leftButtonDoubleClicked();
-        } else if (reason == QSystemTrayIcon::Context) {
-            emit rightButtonReleased();
-        }
-    });
+    connect(m_tray, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
 }
 
 TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::onActivated(int reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::DoubleClick:
+        // One gesture, one show: a double click comes as a single activation first (some trays send two).
+        if (m_lastActivation.isValid() && m_lastActivation.elapsed() <= QApplication::doubleClickInterval()) {
+            return;
+        }
+        m_lastActivation.start();
+        break;
+    case QSystemTrayIcon::Context:
+        emit rightButtonReleased();
+        return;
+    default:
+        return;
+    }
+    // The icon restores the window itself, then tells its owner.
+    restoreApp();
+    emit activated();
+}
 
 void TrayIcon::setIcon(const QIcon& icon)
 {

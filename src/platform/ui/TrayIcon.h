@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
@@ -48,12 +49,19 @@ public:
 signals:
     /** After the window has been minimised to the tray. */
     void minimizedToTray();
-    void leftButtonDoubleClicked();
+    /**
+     * A left click or double click on the icon; the window has been restored already. A desktop's
+     * D-Bus tray reports a click as a single activation; a double click counts once.
+     */
+    void activated();
     /** The right button over the icon: the owner pops its menu. */
     void rightButtonReleased();
 
 private:
+    void onActivated(int reason);
+
     QPointer<QWidget> m_window;
     QSystemTrayIcon* m_tray = nullptr;
     bool m_minimizing = false;
+    QElapsedTimer m_lastActivation;
 };
