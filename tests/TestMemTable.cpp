@@ -297,6 +297,11 @@ private slots:
         QTest::newRow("not a date") << "yarın"
                                     << "yarın"
                                     << "" << 0;
+        // The service's times are Turkey's, read alike wherever the program runs (the test runs where
+        // the clocks skip this hour).
+        QTest::newRow("an hour the local clocks skip") << "29.03.2026 02:30"
+                                                       << "29.03.2026 02:30"
+                                                       << "2026-03-29" << 1;
     }
 
     void tenderDatesShowSortAndFilterAsDates()
@@ -305,6 +310,18 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, day);
         QFETCH(int, place);
+
+        const QByteArray zone = qgetenv("TZ");
+        const auto restoreZone = qScopeGuard([&zone] {
+            if (zone.isNull()) {
+                qunsetenv("TZ");
+            } else {
+                qputenv("TZ", zone);
+            }
+            tzset();
+        });
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
 
         MemTable table;
         TenderTable::setUp(table);
@@ -335,42 +352,6 @@ private slots:
         QList<int> expected{2, 3, 0};
         expected.insert(place, 1);
         QCOMPARE(order, expected);
-    }
-
-    void tenderDatesKeepTheServicesClock()
-    {
-        // The service's times are Turkey's; where the program runs, the clocks may skip an hour.
-        const QByteArray zone = qgetenv("TZ");
-        const auto restore = qScopeGuard([&zone] {
-            if (zone.isNull()) {
-                qunsetenv("TZ");
-            } else {
-                qputenv("TZ", zone);
-            }
-            tzset();
-        });
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-
-        MemTable table;
-        TenderTable::setUp(table);
-        const int dateField = table.fieldIndex(QStringLiteral("IhaleTarihi"));
-        MemTableRows rows;
-        for (const char* date : {"29.03.2026 02:30", "28.03.2026 10:00", "30.03.2026 10:00"}) {
-            rows.append(MemTableRow(table.fields().size()));
-            rows.last()[dateField] = QString::fromLatin1(date);
-        }
-        table.replaceRows(rows);
-        TenderTableModel model(&table);
-        DataGridFilterModel grid;
-        grid.setSourceModel(&model);
-        const int column = model.columnOf(QStringLiteral("IhaleTarihi"));
-        grid.setDateColumn(column, true);
-
-        QCOMPARE(model.index(0, column).data().toString(), QStringLiteral("29.03.2026 02:30"));
-        QCOMPARE(grid.keyOf(0, column), QStringLiteral("2026-03-29"));
-        grid.sort(column, Qt::AscendingOrder);
-        QCOMPARE(grid.mapToSource(grid.index(1, column)).row(), 0);
     }
 };
 
