@@ -162,7 +162,7 @@ namespace
     // ---- The fast reader: simdjson's document, read straight into the rows.
 
     /** A string's UTF-8 as a field's text: at most `width` UTF-16 code units, never half a pair. */
-    QString fieldText(std::string_view utf8, int width)
+    QString textForField(std::string_view utf8, int width)
     {
         const std::size_t limit = std::size_t(std::max(0, width));
         std::size_t end = utf8.size();
@@ -311,7 +311,7 @@ namespace
             }
             case dom::element_type::STRING:
                 if (m_shape.jsonStringField >= 0) {
-                    cells[m_shape.jsonStringField].setValue(fieldText(
+                    cells[m_shape.jsonStringField].setValue(textForField(
                         element.get_string().value_unsafe(), m_shape.fields.at(m_shape.jsonStringField).width));
                 }
                 return true;
@@ -328,7 +328,7 @@ namespace
             case dom::element_type::STRING: {
                 const std::string_view utf8 = value.get_string().value_unsafe();
                 if (field.type == MemTableField::Type::Text) {
-                    cell.setValue(fieldText(utf8, field.width));
+                    cell.setValue(textForField(utf8, field.width));
                     return true;
                 }
                 text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
