@@ -210,6 +210,9 @@ private slots:
         ini.write(m_site->iniLines().join(QStringLiteral("\r\n")).toUtf8());
         ini.close();
         qputenv("MELTORA_HOME", m_home.path().toLocal8Bit());
+        // Downloads land in the temporary folder: one of the run's own, so no earlier run's file is there.
+        QVERIFY(QDir(m_home.path()).mkdir(QStringLiteral("tmp")));
+        qputenv("TMPDIR", QFile::encodeName(QDir(m_home.path()).filePath(QStringLiteral("tmp"))));
     }
 
     void cleanupTestCase() { m_site.reset(); }
