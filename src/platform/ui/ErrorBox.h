@@ -41,6 +41,22 @@ void runGuarded(F&& f)
 }
 
 /**
+ * As runGuarded, but on a failure `release` runs before the box is shown: it gives back what the
+ * handler held, such as a busy wait that would otherwise stay up behind the box and never end.
+ */
+template <typename F, typename Release>
+void runGuarded(F&& f, Release&& release)
+{
+    try {
+        std::forward<F>(f)();
+    } catch (...) {
+        const QString text = currentExceptionText();
+        std::forward<Release>(release)();
+        showDefaultErrorBox(text);
+    }
+}
+
+/**
  * The handler `method` of `object` as a slot to connect, run through runGuarded. It takes the
  * method's own parameters, so it connects to the same signals as the method itself:
  * `connect(button, &QPushButton::clicked, this, guarded(this, &TFMAIN::btFavEkleClick));`
