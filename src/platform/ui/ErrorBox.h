@@ -28,7 +28,7 @@ QString currentExceptionText();
 /**
  * Runs `f`; an exception that leaves it is shown in the default error box and goes no further.
  * Every handler that Qt or a library calls (slots, timer ticks, request callbacks, event handlers)
- * runs through it, so that no exception unwinds through their frames.
+ * and that can throw runs through it, so that no exception unwinds through their frames.
  */
 template <typename F>
 void runGuarded(F&& f)
