@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include "platform/os/DesktopEntry.h"
 #include "platform/os/FileVersion.h"
 #include "platform/os/Paths.h"
+#include "support/TestDesktop.h"
 #include "support/TestSupport.h"
 
 namespace
@@ -24,15 +27,6 @@ namespace
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(bytes), bytes.size());
-    }
-
-    QStringList readLines(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 } // namespace
 
@@ -46,9 +40,9 @@ class TestLinkOpener final : public QObject
 
 private:
     QTemporaryDir m_dir;
+    std::optional<TestSupport::TestDesktop> m_desktop;
     QString m_bin; // holds the fake browser, and is on PATH
     QString m_browser;
-    QString m_log;
     QStringList m_boxes; // plain message boxes seen, "title|text"
     TFMAIN* m_main = nullptr;
 
@@ -67,44 +61,25 @@ private:
     {
         m_main->OpenLink(QStringLiteral("https://mark.example/"));
         const QString mark = QStringLiteral("[--new-window][https://mark.example/]");
-        if (!TestSupport::waitFor([this, &mark] { return readLines(m_log).contains(mark); })) {
+        if (!TestSupport::waitFor([this, &mark] { return m_desktop->launches().contains(mark); })) {
             return {QStringLiteral("no mark")};
         }
-        QStringList launches = readLines(m_log);
+        QStringList launches = m_desktop->launches();
         launches.removeAll(mark);
-        QFile::remove(m_log);
+        m_desktop->clearLaunches();
         return launches;
     }
 
 private slots:
     void initTestCase()
     {
-        for (const char* name : {"XDG_CURRENT_DESKTOP",
-                                 "DESKTOP_SESSION",
-                                 "KDE_FULL_SESSION",
-                                 "KDE_SESSION_VERSION",
-                                 "GNOME_DESKTOP_SESSION_ID",
-                                 "XDG_SESSION_DESKTOP",
-                                 "BROWSER"}) {
-            qunsetenv(name);
-        }
-        qputenv("HOME", QFile::encodeName(path(QStringLiteral("home"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path(QStringLiteral("config"))));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(path(QStringLiteral("shared"))));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(path(QStringLiteral("shared-config"))));
-        qputenv("TMPDIR", QFile::encodeName(path(QStringLiteral("tmp"))));
-        qputenv("MELTORA_HOME", QFile::encodeName(path(QStringLiteral("program"))));
-        QVERIFY(QDir().mkpath(path(QStringLiteral("tmp"))));
+        m_desktop.emplace(m_dir.path());
+        QVERIFY(QDir(path(QStringLiteral("tmp"))).exists());
         QVERIFY(QDir().mkpath(path(QStringLiteral("shared/applications"))));
 
-        m_bin = path(QStringLiteral("bin"));
-        m_browser = m_bin + QStringLiteral("/fake-browser");
-        m_log = path(QStringLiteral("launches.log"));
-        writeFile(m_browser,
-                  "#!/bin/sh\n{ for a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\n'; } >> '" + m_log.toUtf8()
-                      + "'\n");
-        QVERIFY(QFile::setPermissions(m_browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_browser = m_desktop->addLoggingProgram(QStringLiteral("fake-browser"));
+        m_bin = QFileInfo(m_browser).path();
+        QVERIFY(QFileInfo(m_browser).isExecutable());
         qputenv("PATH", QFile::encodeName(m_bin) + ':' + qgetenv("PATH"));
 
         // Unquoted: xdg-mime itself passes over a desktop file whose program is quoted.
@@ -126,7 +101,7 @@ private slots:
     void init()
     {
         m_boxes.clear();
-        QFile::remove(m_log);
+        m_desktop->clearLaunches();
         setDefaultProgram(QStringLiteral("fake.desktop"));
     }
 
@@ -392,7 +367,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(probeFile()));
         QVERIFY(m_boxes.isEmpty());
         if (!launches.isEmpty()) {
-            QVERIFY(TestSupport::waitFor([this] { return !readLines(m_log).isEmpty(); }));
+            QVERIFY(TestSupport::waitFor([this] { return !m_desktop->launches().isEmpty(); }));
         }
         QCOMPARE(launchesUntilMark(), launches);
     }

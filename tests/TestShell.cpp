@@ -1,9 +1,15 @@
 #include <stdexcept>
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -14,11 +20,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FakeAccount.h"
 #include "FakeServices.h"
 #include "app/AppWindows.h"
+#include "app/UBAR.h"
+#include "app/UDETAY.h"
 #include "app/UMAIN.h"
 #include "platform/net/MemTable.h"
 #include "platform/ui/AlertWindowManager.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/ModalShade.h"
@@ -27,6 +37,8 @@
 #include "support/FakeServicesSupport.h"
 #include "support/MockClock.h"
 #include "support/TestSupport.h"
+#include "vendor/UDM.h"
+#include "vendor/ULOGIN.h"
 
 using TestSupport::waitFor;
 
@@ -46,12 +58,22 @@ namespace
         return count;
     }
 
+    const QString kClockFailure = QStringLiteral("Saat okunamadı");
+
     /** A clock that cannot be read: every handler that asks it for the time fails. */
     class FailingClock final : public Clock
     {
     public:
-        QDateTime now() const override { throw std::runtime_error("Saat okunamadı"); }
+        QDateTime now() const override { throw std::runtime_error(kClockFailure.toStdString()); }
     };
+
+    /** Takes the field `name` out of `table`, as if the program had misspelt it. */
+    void dropField(MemTable* table, const QString& name)
+    {
+        QList<MemTableField> fields = table->fields();
+        fields.removeIf([&name](const MemTableField& field) { return field.name == name; });
+        table->setFields(fields);
+    }
 
     /** Runs `step` inside the application's message loop and tells whether the step ended that loop. */
     bool endsTheMessageLoop(const std::function<void()>& step)
@@ -325,23 +347,45 @@ private slots:
     void handlerFailuresShowTheErrorBox_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("navigation Hakkında") << QStringLiteral("nbHakkinda");
-        QTest::newRow("tray Hakkında") << QStringLiteral("btHakkinda");
-        QTest::newRow("İhale Listesi's search") << QStringLiteral("nbihaleListe");
-        QTest::newRow("daily schedule's tick") << QStringLiteral("tmOtoUpdate");
+        // How the box's text begins.
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("navigation Hakkında") << QStringLiteral("nbHakkinda") << kClockFailure;
+        QTest::newRow("tray Hakkında") << QStringLiteral("btHakkinda") << kClockFailure;
+        QTest::newRow("İhale Listesi's search") << QStringLiteral("nbihaleListe") << kClockFailure;
+        QTest::newRow("daily schedule's tick") << QStringLiteral("tmOtoUpdate") << kClockFailure;
+        QTest::newRow("PDF export's print date") << QStringLiteral("btAktarPDF") << kClockFailure;
+        QTest::newRow("favourite command, FavList.txt a folder")
+            << QStringLiteral("btFavEkle") << QStringLiteral("Cannot create file");
+        // A table without a field that its handler reads: the program fault that MemTable reports.
+        QTest::newRow("detail window's show")
+            << QStringLiteral("btDetayGoster") << QStringLiteral("Field 'IhaleAdi' not found");
+        QTest::newRow("result query's reply")
+            << QStringLiteral("btIhaleSorgula") << QStringLiteral("Field 'IlanXml' not found");
+        QTest::newRow("login reply") << QStringLiteral("girisYap") << QStringLiteral("Field 'kod' not found");
+        QTest::newRow("registration reply") << QStringLiteral("btUyeOl") << QStringLiteral("Field 'kod' not found");
     }
 
     void handlerFailuresShowTheErrorBox()
     {
         QFETCH(QString, command);
+        QFETCH(QString, failure);
         QStringList shown;
         setErrorBoxObserver([&shown](const QString& text) { shown << text; });
         const auto restore = qScopeGuard([this] {
             FMAIN->setClock(&m_clock);
             setErrorBoxObserver({});
         });
+        // Commands on a tender need the list's rows.
+        if (command == u"btFavEkle" || command == u"btDetayGoster") {
+            FMAIN->GetTumListe();
+            QVERIFY(FMAIN->VTIHALE->rowCount() > 0);
+            FMAIN->cxGrid1DBTableView1->setFocusedSourceRow(0);
+        }
         FailingClock failing;
-        FMAIN->setClock(&failing);
+        if (failure == kClockFailure) {
+            FMAIN->setClock(&failing);
+        }
+        QObject scope;
         if (command == u"nbHakkinda") {
             QTest::mouseClick(FMAIN->nbHakkinda, Qt::LeftButton);
         } else if (command == u"btHakkinda") {
@@ -351,12 +395,73 @@ private slots:
             QTest::mouseClick(FMAIN->ppTrayIcon, Qt::LeftButton, {}, item.center());
         } else if (command == u"nbihaleListe") {
             QTest::mouseClick(FMAIN->nbihaleListe, Qt::LeftButton);
+        } else if (command == u"btAktarPDF") {
+            const QString path = m_home->filePath(QStringLiteral("liste.pdf"));
+            TestSupport::onNextModal(
+                [&scope, path](QWidget* options) {
+                    TestSupport::onNextModal(
+                        [path](QWidget* files) {
+                            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+                            qobject_cast<QDialog*>(files)->accept();
+                        },
+                        10000,
+                        &scope,
+                        options);
+                    options->findChild<QPushButton*>(QStringLiteral("btTamam"))->click();
+                },
+                10000,
+                &scope);
+            FMAIN->btAktarPDF->trigger();
+            QVERIFY(!QFile::exists(path));
+        } else if (command == u"btFavEkle") {
+            QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("FavList.txt")));
+            FMAIN->ppIhale->popup(QPoint(10, 10));
+            QVERIFY(QTest::qWaitForWindowExposed(FMAIN->ppIhale));
+            QTest::mouseClick(FMAIN->ppIhale->findChild<QWidget*>(QStringLiteral("btFavEkleItem")), Qt::LeftButton);
+            QVERIFY(!FMAIN->ppIhale->isVisible());
+        } else if (command == u"btDetayGoster") {
+            dropField(FDETAY->FDMemTable1, QStringLiteral("IhaleAdi"));
+            bool opened = false;
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, &scope, [&opened] {
+                if (FDETAY->isVisible()) {
+                    opened = true;
+                    FDETAY->close();
+                }
+            });
+            watch.start(10);
+            FMAIN->btDetayGoster->trigger();
+            QVERIFY(opened);
+        } else if (command == u"btIhaleSorgula") {
+            dropField(FMAIN->QIHALESONUC, QStringLiteral("IlanXml"));
+            m_services.setResultNotices(
+                QStringLiteral("2026/100010"),
+                QJsonArray{FakeServices::makeResultNotice({{QStringLiteral("IhaleKazanan"), QStringLiteral("A")}})});
+            FMAIN->nbSonucSorgulaClick();
+            FMAIN->edISNO->setText(QStringLiteral("2026/100010"));
+            QTest::mouseClick(FMAIN->btIhaleSorgula, Qt::LeftButton);
+        } else if (command == u"girisYap") {
+            dropField(DM->QGirisYap, QStringLiteral("kod"));
+            QVERIFY(!FMAIN->girisYap(QString::fromUtf8(FakeAccountMail), QString::fromUtf8(FakeAccountPassword)));
+        } else if (command == u"btUyeOl") {
+            dropField(DM->QUyeOl, QStringLiteral("kod"));
+            FLOGIN->edKayitAdiSoyadi->setText(QStringLiteral("Ayşe Yılmaz"));
+            FLOGIN->edKayitFirma->setText(QStringLiteral("Örnek A.Ş."));
+            FLOGIN->edKayitMail->setText(QString::fromUtf8(FakeAccountMail));
+            FLOGIN->edKayitTelefon->setText(QStringLiteral("05321234567"));
+            FLOGIN->edKayitSifre->setText(QString::fromUtf8(FakeAccountPassword));
+            FLOGIN->tsKVKKOnay->setChecked(true);
+            QTest::mouseClick(FLOGIN->btUyeOl, Qt::LeftButton);
         }
         // The schedule's timer ticks by itself.
         QVERIFY(waitFor([&shown] { return !shown.isEmpty(); }, 3000));
-        QCOMPARE(shown.constFirst(), QStringLiteral("Saat okunamadı"));
+        QVERIFY2(shown.constFirst().startsWith(failure), qPrintable(shown.constFirst()));
         QVERIFY(!FMAIN->isSearchBlocked());
         QVERIFY(!FMAIN->ADOMAN->guidesActive());
+        // No busy window is left waiting, and no close of one is kept for the next.
+        QVERIFY(!FBAR->isVisible());
+        QVERIFY(!FBAR->isShowingModal());
+        QVERIFY(!FBAR->closePending());
 
         // With a clock again, the same command works.
         FMAIN->setClock(&m_clock);

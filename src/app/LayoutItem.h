@@ -6,8 +6,9 @@
 class QLabel;
 
 /**
- * One layout item: a caption with "[B]" and "[COLOR=#RRGGBB]" markup shown as rich text, and its
- * editor. A caption is never cut or wrapped: it takes the width its text needs in its font.
+ * One layout item: a caption with CaptionMarkup's markup ("[B]", "[U]", "[I]", "[COLOR=#RRGGBB]")
+ * shown as rich text, and its editor. A caption is never cut or wrapped: it takes the width its text
+ * needs in its font.
  *
  * A caption left of its editor stands in one column with the window's other left captions, as wide
  * as the widest of them and at least `kCaptionWidth`; a short editor keeps a fixed width, a wide one

@@ -14,7 +14,7 @@ struct ServiceAddresses
     QString EkapSite; ///< the platform's public site
     QString UreticiSite; ///< the maker's web host
     QString HesapServis; ///< the maker's account service
-    QString GuncellemeAnahtari; ///< the maker's public key (PEM) for installer signatures
+    QString GuncellemeAnahtari; ///< the maker's update-signing key: one base64 line of its DER SubjectPublicKeyInfo
     QString GuvenilirSertifikalar; ///< a PEM file of further certificate authorities to trust
 
     /** Reads the addresses from `programFolder`/Meltora.ini; a missing file or key gives the default. */

@@ -12,6 +12,7 @@
 #include "app/UMAIN.h"
 #include "common/TextUtils.h"
 #include "platform/net/MemTable.h"
+#include "platform/ui/ErrorBox.h"
 
 TFDETAY* FDETAY = nullptr;
 
@@ -152,7 +153,7 @@ void TFDETAY::showEvent(QShowEvent* event)
             const QRect frame = FMAIN->frameGeometry();
             move(frame.center() - rect().center());
         }
-        FormShow();
+        runGuarded([this] { FormShow(); });
     }
     QDialog::showEvent(event);
 }

@@ -60,7 +60,7 @@ void TFMAIN::buildExport()
     SD->setOption(QFileDialog::DontConfirmOverwrite);
 
     connect(btAktarExcel, &QAction::triggered, this, &TFMAIN::btAktarExcelClick);
-    connect(btAktarPDF, &QAction::triggered, this, &TFMAIN::btAktarPDFClick);
+    connect(btAktarPDF, &QAction::triggered, this, guarded(this, &TFMAIN::btAktarPDFClick));
 }
 
 bool TFMAIN::confirmExportFile(const QString& path)

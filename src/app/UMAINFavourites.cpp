@@ -31,16 +31,16 @@ namespace
 
 void TFMAIN::buildFavourites()
 {
-    connect(nbFavoriler, &NavBarItem::clicked, this, &TFMAIN::nbFavorilerClick);
+    connect(nbFavoriler, &NavBarItem::clicked, this, guarded(this, &TFMAIN::nbFavorilerClick));
     if (btFavEkle) {
         setFavouriteFace(true);
-        connect(btFavEkle, &QAction::triggered, this, &TFMAIN::btFavEkleClick);
+        connect(btFavEkle, &QAction::triggered, this, guarded(this, &TFMAIN::btFavEkleClick));
     }
     if (cxGrid1DBTableView1) {
         connect(cxGrid1DBTableView1,
                 &DataGrid::focusedRecordChanged,
                 this,
-                &TFMAIN::cxGrid1DBTableView1FocusedRecordChanged);
+                guarded(this, &TFMAIN::cxGrid1DBTableView1FocusedRecordChanged));
     }
 }
 

@@ -201,7 +201,8 @@ void TFMAIN::buildResultPage()
     column->addStretch(1);
 
     connect(btIhaleSorgula, &QPushButton::clicked, this, &TFMAIN::btIhaleSorgulaClick);
-    connect(edKisimlar, &QComboBox::currentTextChanged, this, &TFMAIN::edKisimlarPropertiesEditValueChanged);
+    connect(
+        edKisimlar, &QComboBox::currentTextChanged, this, guarded(this, &TFMAIN::edKisimlarPropertiesEditValueChanged));
 }
 
 void TFMAIN::btIhaleSonucGosterClick()
@@ -274,7 +275,7 @@ void TFMAIN::btIhaleSorgulaClick()
 
     RESTRequestIhaleSonuc->executeAsync(
         this,
-        [this, generation] { btIhaleSorgulaClick_OnCompleted(generation); },
+        [this, generation] { runGuarded([&] { btIhaleSorgulaClick_OnCompleted(generation); }); },
         [this, generation](const QString& error) {
             if (generation == m_resultGeneration) {
                 btIhaleSorgulaClick_OnError(error);

@@ -8,6 +8,7 @@
 #include "platform/net/JsonTableAdapter.h"
 #include "platform/net/MemTable.h"
 #include "platform/net/RestRequest.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/ImageSlider.h"
 #include "vendor/VendorHost.h"
 
@@ -76,7 +77,7 @@ void TFDUYURULAR::execute(const QString& site)
 {
     m_site = site;
     RESTRequest1->setUrl(VendorHost::fileUrl(site, QStringLiteral("/Upd/mlt/"), QStringLiteral("slider.json")));
-    RESTRequest1->executeAsync(this, [this] { Execute_OnAnnouncements(); });
+    RESTRequest1->executeAsync(this, guarded(this, &TFDUYURULAR::Execute_OnAnnouncements));
 }
 
 void TFDUYURULAR::Execute_OnAnnouncements()
@@ -106,17 +107,19 @@ void TFDUYURULAR::fetchPicture(int row)
     m_picture->setUrl(VendorHost::fileUrl(m_site, QStringLiteral("/Upd/mlt/bbImg/"), image));
     // No error handler: a picture that fails ends the loading there.
     m_picture->executeAsync(this, [this, row] {
-        QImage picture;
-        // PNG only: left to guess, the reader would take other formats too.
-        if (!picture.loadFromData(m_picture->response().body, "PNG")) {
-            return;
-        }
-        // The entries first: the slider names its first slide at once.
-        ArrayOfLink[row] = FDMemTable1->fieldText(row, QStringLiteral("Link"));
-        ArrayOfNote[row] = FDMemTable1->fieldText(row, QStringLiteral("Content"));
-        imgColl.append(picture);
-        dxImageSlider1->addImage(picture);
-        fetchPicture(row + 1);
+        runGuarded([this, row] {
+            QImage picture;
+            // PNG only: left to guess, the reader would take other formats too.
+            if (!picture.loadFromData(m_picture->response().body, "PNG")) {
+                return;
+            }
+            // The entries first: the slider names its first slide at once.
+            ArrayOfLink[row] = FDMemTable1->fieldText(row, QStringLiteral("Link"));
+            ArrayOfNote[row] = FDMemTable1->fieldText(row, QStringLiteral("Content"));
+            imgColl.append(picture);
+            dxImageSlider1->addImage(picture);
+            fetchPicture(row + 1);
+        });
     });
 }
 

@@ -23,6 +23,7 @@
 #include "app/UBAR.h"
 #include "app/UMAIN.h"
 #include "platform/ui/ClickLabel.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/NavBar.h"
 #include "vendor/AccountJson.h"
@@ -399,7 +400,7 @@ void TFLOGIN::btUyeOlClick()
         FMAIN->Sunucular.HesapServis,
         body,
         this,
-        [this] { btUyeOlClick_OnCompleted(); },
+        [this] { runGuarded([this] { btUyeOlClick_OnCompleted(); }, [this] { closeBusyWindow(); }); },
         [this](const QString& error) { btUyeOlClick_OnError(error); });
     FBAR->ShowModal();
     m_busyWait = false;

@@ -8,6 +8,7 @@
 #include "common/TextUtils.h"
 #include "platform/net/MemTable.h"
 #include "platform/os/CredentialStore.h"
+#include "platform/ui/ErrorBox.h"
 #include "vendor/AccountJson.h"
 #include "vendor/UDM.h"
 
@@ -54,7 +55,7 @@ bool TFMAIN::girisYap(const QString& KullaniciAdi, const QString& Sifre)
         Sunucular.HesapServis,
         AccountJson::loginBody(KullaniciAdi, Sifre),
         this,
-        [this, call] { girisYap_OnCompleted(*call); },
+        [this, call] { runGuarded([&] { girisYap_OnCompleted(*call); }, [&] { finish(*call); }); },
         [this, call](const QString& error) { girisYap_OnError(*call, error); });
     FBAR->ShowModal();
     call->busyWait = false;

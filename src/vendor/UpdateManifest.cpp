@@ -7,6 +7,7 @@
 #include "platform/net/JsonTableAdapter.h"
 #include "platform/net/MemTable.h"
 #include "platform/net/RestRequest.h"
+#include "platform/ui/ErrorBox.h"
 #include "vendor/VendorHost.h"
 
 namespace
@@ -41,7 +42,7 @@ UpdateManifest::~UpdateManifest() = default;
 void UpdateManifest::execute(const QString& site)
 {
     RESTRequestUpd->setUrl(VendorHost::fileUrl(site, QStringLiteral("/Upd/mlt/"), QStringLiteral("upd.json")));
-    RESTRequestUpd->executeAsync(this, [this] { Execute_OnUpdateManifest(); });
+    RESTRequestUpd->executeAsync(this, guarded(this, &UpdateManifest::Execute_OnUpdateManifest));
 }
 
 void UpdateManifest::Execute_OnUpdateManifest()

@@ -55,11 +55,7 @@ namespace TestSupport
     void TestDesktop::setHandler(const QString& mimeType, const QByteArray& tail)
     {
         const QString name = QString(mimeType).replace(u'/', u'-');
-        const QString script = QDir(m_root).filePath(QStringLiteral("bin/") + name);
-        writeFile(script,
-                  "#!/bin/sh\n{ for a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\n'; } >> '"
-                      + QFile::encodeName(m_log) + "'\n" + tail + '\n');
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString script = addLoggingProgram(name, tail);
         // Unquoted: xdg-mime passes over a desktop file whose program is quoted.
         writeFile(QDir(m_root).filePath(QStringLiteral("data/applications/%1.desktop").arg(name)),
                   "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" + QFile::encodeName(script)
@@ -77,6 +73,16 @@ namespace TestSupport
         if (!content.contains(line)) {
             writeFile(lists, content + line);
         }
+    }
+
+    QString TestDesktop::addLoggingProgram(const QString& name, const QByteArray& tail)
+    {
+        const QString script = QDir(m_root).filePath(QStringLiteral("bin/") + name);
+        writeFile(script,
+                  "#!/bin/sh\n{ for a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\n'; } >> '"
+                      + QFile::encodeName(m_log) + "'\n" + tail + '\n');
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return script;
     }
 
     QStringList TestDesktop::launches() const

@@ -22,6 +22,9 @@ namespace TestSupport
          */
         void setHandler(const QString& mimeType, const QByteArray& tail = QByteArrayLiteral("exit 0"));
 
+        /** Writes such a script as "bin/`name`", for a desktop file of the test's own; answers its path. */
+        QString addLoggingProgram(const QString& name, const QByteArray& tail = QByteArrayLiteral("exit 0"));
+
         /** $MELTORA_HOME: where "Meltora.ini" goes. */
         QString programFolder() const;
 

@@ -37,8 +37,9 @@ struct RestResponse
  * a reply that the adapter cannot read fails the request.
  *
  * Certificate errors are never ignored; further authorities to trust come from TrustedCertificates.
- * Lives on the GUI thread, as do the handlers' contexts. An exception that a handler throws passes on
- * to the application's last-chance handler; the request is already idle by then.
+ * Lives on the GUI thread, as do the handlers' contexts. Handlers catch their own exceptions (the
+ * caller knows what its handler holds, such as a busy wait to end first); one that escapes all the
+ * same reaches the application's last resort, with the request already idle.
  */
 class RestRequest final : public QObject
 {

@@ -28,7 +28,7 @@ QString currentExceptionText();
 /**
  * Runs `f`; an exception that leaves it is shown in the default error box and goes no further.
  * Every handler that Qt or a library calls (slots, timer ticks, request callbacks, event handlers)
- * runs through it, so that no exception unwinds through their frames.
+ * and that can throw runs through it, so that no exception unwinds through their frames.
  */
 template <typename F>
 void runGuarded(F&& f)
@@ -37,6 +37,22 @@ void runGuarded(F&& f)
         std::forward<F>(f)();
     } catch (...) {
         showDefaultErrorBox(currentExceptionText());
+    }
+}
+
+/**
+ * As runGuarded, but on a failure `release` runs before the box is shown: it gives back what the
+ * handler held, such as a busy wait that would otherwise stay up behind the box and never end.
+ */
+template <typename F, typename Release>
+void runGuarded(F&& f, Release&& release)
+{
+    try {
+        std::forward<F>(f)();
+    } catch (...) {
+        const QString text = currentExceptionText();
+        std::forward<Release>(release)();
+        showDefaultErrorBox(text);
     }
 }
 
