@@ -16,6 +16,7 @@
 #include "platform/ini/ProfileIni.h"
 #include "platform/net/MemTable.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/ImageComboBox.h"
 #include "platform/ui/Skins.h"
@@ -74,6 +75,35 @@ private slots:
         skins.setPaletteName(QStringLiteral("harbor"));
         QCOMPARE(skins.paletteName(), QStringLiteral("Harbor"));
         QCOMPARE(applied.size(), 1);
+    }
+
+    // A theme chosen while the program runs changes colours only: every widget keeps its font.
+    void themeChangeKeepsTheFonts()
+    {
+        // As at the program's start: no application style sheet before the windows are built.
+        qApp->setStyleSheet(QString());
+        start();
+        const auto fontsOf = [] {
+            QList<std::pair<QString, QFont>> fonts;
+            const QList<QWidget*> widgets = FMAIN->findChildren<QWidget*>();
+            for (QWidget* widget : widgets) {
+                fonts.append({widget->objectName() + u' ' + QString::fromLatin1(widget->metaObject()->className()),
+                              widget->font()});
+            }
+            return fonts;
+        };
+        const auto before = fontsOf();
+        QCOMPARE(FMAIN->cxGrid1DBTableView1->font().pixelSize(), FMAIN->font().pixelSize());
+        for (const char* theme : {"Graphite", "Volcano"}) {
+            FMAIN->edTemalar->setItemIndex(FMAIN->edTemalar->findText(QString::fromLatin1(theme)));
+            QCOMPARE(FMAIN->SKINMAN->paletteName(), QString::fromLatin1(theme));
+            const auto after = fontsOf();
+            QCOMPARE(after.size(), before.size());
+            for (int i = 0; i < before.size(); ++i) {
+                QVERIFY2(after.at(i).second == before.at(i).second,
+                         qPrintable(before.at(i).first + u' ' + after.at(i).second.toString()));
+            }
+        }
     }
 
     // In every palette a disabled editor shows its text in the palette's disabled colour, fainter than

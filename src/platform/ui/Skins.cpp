@@ -1,9 +1,11 @@
 #include "platform/ui/Skins.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace
 {
@@ -139,6 +141,13 @@ void Skins::apply()
                                    c.accent.name(),
                                    c.accentText.name(),
                                    c.navigation.name());
+    // A new application style sheet resolves the font of every widget anew, now or when the widget
+    // is next polished, and one that a widget has from its window comes back as the application's:
+    // each widget is given the font it has, so that it keeps it.
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        widget->setFont(widget->font());
+    }
     qApp->setStyleSheet(sheet);
     m_applied = m_paletteName;
     emit paletteChanged(m_paletteName);
