@@ -5,6 +5,7 @@
 
 #include "app/GridExport.h"
 #include "app/LocaleFormats.h"
+#include "app/MainWindowDesign.h"
 #include "app/PdfOptionsDialog.h"
 #include "app/UMAIN.h"
 #include "platform/export/PdfReport.h"
@@ -40,11 +41,11 @@ namespace
         const Skins* m_skins;
     };
 
-    /** A font of the main window's design: `pixels` high at its 125 pixels per inch. */
+    /** A font of the main window's design, `pixels` high at its density. */
     QFont designFont(const QString& family, int pixels)
     {
         QFont font(family);
-        font.setPointSizeF(pixels * 72.0 / 125.0);
+        font.setPointSizeF(kMainWindowDesign.points(pixels));
         return font;
     }
 } // namespace

@@ -14,20 +14,17 @@
 
 #include "app/UMAIN.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/ErrorBox.h"
 #include "vendor/UDUYURULAR.h"
 #include "vendor/UpdateManifest.h"
 
 namespace
 {
-    // The window's sizes are design numbers at 120 pixels per inch; the program's pixels are at 96.
-    constexpr int atScreen(int design)
-    {
-        return (design * 96 + 60) / 120;
-    }
-
+    // The window's sizes are design numbers at 120 pixels per inch.
+    constexpr DesignScale design(120);
     constexpr QSize kDesignSize(818, 576);
-    constexpr QSize kSplashSize(atScreen(kDesignSize.width()), atScreen(kDesignSize.height()));
+    constexpr QSize kSplashSize = design.size(kDesignSize);
 
     // Our own picture: a night-blue field with a few light bands, the mark and the name, drawn in
     // design units and scaled to the window.
@@ -109,9 +106,7 @@ TFSPLASH::TFSPLASH(QWidget* parent)
 {
     setObjectName(QStringLiteral("FSPLASH"));
     setFixedSize(kSplashSize);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(atScreen(14));
-    setFont(tahoma);
+    setFont(design.font(QStringLiteral("Tahoma"), 14));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -121,7 +116,7 @@ TFSPLASH::TFSPLASH(QWidget* parent)
 
     cxProgressBar1 = new QProgressBar(this);
     cxProgressBar1->setObjectName(QStringLiteral("cxProgressBar1"));
-    cxProgressBar1->setGeometry(atScreen(32), atScreen(469), atScreen(189), atScreen(10));
+    cxProgressBar1->setGeometry(design.rect(32, 469, 189, 10));
     cxProgressBar1->setRange(0, 50);
     cxProgressBar1->setValue(0);
     cxProgressBar1->setTextVisible(false);
