@@ -153,7 +153,7 @@ private slots:
         AlertWindowManager manager;
         manager.setDisplayTime(600000);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        const int count = area.height() / AlertWindow::kHeight + 3;
+        const int count = area.height() / manager.windowSize().height() + 3;
         QList<QPointer<AlertWindow>> shown;
         for (int i = 0; i < count; ++i) {
             shown.append(manager.show(QStringLiteral("Yeni İhale (2026/%1)").arg(i), QStringLiteral("İhale"), 6));

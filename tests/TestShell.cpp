@@ -147,10 +147,10 @@ private slots:
 
         // The bar folds and opens again; captions come back with it.
         FMAIN->dxNavBar1->setExpanded(false);
-        QVERIFY(waitFor([] { return FMAIN->dxNavBar1->width() == NavBar::kCollapsedWidth; }));
+        QVERIFY(waitFor([] { return FMAIN->dxNavBar1->width() == FMAIN->dxNavBar1->collapsedWidth(); }));
         QVERIFY(waitFor([] { return FMAIN->nbAyarlar->toolButtonStyle() == Qt::ToolButtonIconOnly; }));
         FMAIN->dxNavBar1->setExpanded(true);
-        QVERIFY(waitFor([] { return FMAIN->dxNavBar1->width() == NavBar::kExpandedWidth; }));
+        QVERIFY(waitFor([] { return FMAIN->dxNavBar1->width() == FMAIN->dxNavBar1->expandedWidth(); }));
         QCOMPARE(FMAIN->nbAyarlar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     }
 
@@ -181,8 +181,9 @@ private slots:
         m_clock.set(QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
         FMAIN->nbHakkindaClick();
         QCOMPARE(FMAIN->lbVersion->text(), QStringLiteral("Versiyon 2026 (4.0.0.3)"));
-        QCOMPARE(FMAIN->cxImage1->pixmap().size(), QSize(531, 133));
-        QVERIFY(FMAIN->cxImage1->pixmap().toImage().pixelColor(265, 66).alpha() != 0);
+        // The 531 × 133 banner at the main window's 125 pixels per inch.
+        QCOMPARE(FMAIN->cxImage1->pixmap().size(), QSize(408, 102));
+        QVERIFY(FMAIN->cxImage1->pixmap().toImage().pixelColor(204, 51).alpha() != 0);
     }
 
     void closeStatesFollowTheHandshake()

@@ -1,48 +1,66 @@
 #include "app/GridImages.h"
 
 #include <cmath>
+#include <functional>
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
 
+#include "app/MainWindowDesign.h"
+
 namespace
 {
+    /**
+     * A picture painted on a 24-pixel grid, rendered at the size the main window shows it, at its
+     * design size and at the export's 48, so that none of them is a blurred copy of another.
+     */
+    QIcon drawn(const std::function<void(QPainter&)>& paint)
+    {
+        QIcon icon;
+        for (const int size : {GridImages::pictureSize(), 24, 48}) {
+            QPixmap pixmap(size, size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.scale(size / 24.0, size / 24.0);
+            paint(painter);
+            painter.end();
+            icon.addPixmap(pixmap);
+        }
+        return icon;
+    }
+
     QIcon badge(const QColor& colour, const QString& letter)
     {
-        QPixmap pixmap(24, 24);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawRoundedRect(QRectF(2, 2, 20, 20), 5, 5);
-        QFont font = p.font();
-        font.setPixelSize(13);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, letter);
-        return QIcon(pixmap);
+        return drawn([colour, letter](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawRoundedRect(QRectF(2, 2, 20, 20), 5, 5);
+            QFont font = p.font();
+            font.setPixelSize(13);
+            font.setBold(true);
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(2, 2, 20, 20), Qt::AlignCenter, letter);
+        });
     }
 
     QIcon star(const QColor& fill, const QColor& outline)
     {
-        QPixmap pixmap(24, 24);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPolygonF shape;
-        for (int i = 0; i < 10; ++i) {
-            const double radius = i % 2 == 0 ? 10.0 : 4.2;
-            const double angle = -M_PI / 2 + i * M_PI / 5;
-            shape << QPointF(12 + radius * std::cos(angle), 12.5 + radius * std::sin(angle));
-        }
-        p.setPen(QPen(outline, 1.2));
-        p.setBrush(fill);
-        p.drawPolygon(shape);
-        return QIcon(pixmap);
+        return drawn([fill, outline](QPainter& p) {
+            QPolygonF shape;
+            for (int i = 0; i < 10; ++i) {
+                const double radius = i % 2 == 0 ? 10.0 : 4.2;
+                const double angle = -M_PI / 2 + i * M_PI / 5;
+                shape << QPointF(12 + radius * std::cos(angle), 12.5 + radius * std::sin(angle));
+            }
+            p.setPen(QPen(outline, 1.2));
+            p.setBrush(fill);
+            p.drawPolygon(shape);
+        });
     }
 } // namespace
 
@@ -66,5 +84,10 @@ namespace GridImages
             badge(QColor(0xc2, 0x41, 0x0c), QStringLiteral("◐")), // theme
         };
         return images;
+    }
+
+    int pictureSize()
+    {
+        return kMainWindowDesign.pixels(24);
     }
 } // namespace GridImages

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "app/CaptionMarkup.h"
+#include "app/MainWindowDesign.h"
 
 LayoutItem::LayoutItem(const QString& caption, QWidget* editor, bool wide, QWidget* parent)
     : LayoutItem(caption, editor, CaptionPlace::Left, wide, parent)
@@ -35,11 +36,21 @@ LayoutItem::LayoutItem(const QString& caption, QWidget* editor, CaptionPlace pla
     if (place == CaptionPlace::Above || wide) {
         box->addWidget(editor, 1);
     } else {
-        editor->setFixedWidth(220);
+        editor->setFixedWidth(shortEditorWidth());
         box->addWidget(editor);
         box->addStretch(1);
     }
     setCaption(caption);
+}
+
+int LayoutItem::captionWidth()
+{
+    return kMainWindowDesign.pixels(430);
+}
+
+int LayoutItem::shortEditorWidth()
+{
+    return kMainWindowDesign.pixels(220);
 }
 
 void LayoutItem::setCaption(const QString& caption)
@@ -72,7 +83,7 @@ void LayoutItem::alignCaptions()
     }
     QList<LayoutItem*> column = window()->findChildren<LayoutItem*>();
     column.removeIf([](const LayoutItem* item) { return item->m_place != CaptionPlace::Left; });
-    int width = kCaptionWidth;
+    int width = captionWidth();
     for (const LayoutItem* item : std::as_const(column)) {
         width = std::max(width, item->m_label->sizeHint().width());
     }

@@ -11,9 +11,9 @@ class QLabel;
  * needs in its font.
  *
  * A caption left of its editor stands in one column with the window's other left captions, as wide
- * as the widest of them and at least `kCaptionWidth`; a short editor keeps a fixed width, a wide one
- * takes the row. A caption above its editor makes the item at least as wide as itself; the editor
- * takes the item's width.
+ * as the widest of them and at least captionWidth(); a short editor keeps a fixed width, a wide one
+ * takes the row. Only the main window's result page has left captions: these widths are its design. A caption above its
+ * editor makes the item at least as wide as itself; the editor takes the item's width.
  */
 class LayoutItem final : public QWidget
 {
@@ -36,7 +36,9 @@ public:
     QLabel* captionLabel() const { return m_label; }
 
     /** The least width of the column of left captions. */
-    static constexpr int kCaptionWidth = 430;
+    static int captionWidth();
+    /** The width of a short editor right of its caption. */
+    static int shortEditorWidth();
 
 protected:
     void changeEvent(QEvent* event) override;

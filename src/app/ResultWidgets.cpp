@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/MainWindowDesign.h"
+
 CurrencyEdit::CurrencyEdit(QWidget* parent)
     : QLineEdit(parent)
 {
@@ -25,7 +27,7 @@ CollapsibleGroup::CollapsibleGroup(const QString& caption, QWidget* parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(kMainWindowDesign.pixels(2));
 
     auto* header = new QHBoxLayout();
     m_button = new QToolButton(this);
@@ -43,8 +45,8 @@ CollapsibleGroup::CollapsibleGroup(const QString& caption, QWidget* parent)
 
     m_body = new QWidget(this);
     m_items = new QVBoxLayout(m_body);
-    m_items->setContentsMargins(24, 0, 0, 0);
-    m_items->setSpacing(2);
+    m_items->setContentsMargins(kMainWindowDesign.pixels(24), 0, 0, 0);
+    m_items->setSpacing(kMainWindowDesign.pixels(2));
     column->addWidget(m_body);
 
     connect(m_button, &QToolButton::toggled, this, &CollapsibleGroup::setExpanded);

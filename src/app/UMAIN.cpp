@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/MainWindowDesign.h"
 #include "platform/engine/TChromium.h"
 #include "platform/net/MemTable.h"
 #include "platform/os/Clock.h"
@@ -30,7 +31,7 @@ TFMAIN::TFMAIN(QWidget* parent)
 {
     setObjectName(QStringLiteral("FMAIN"));
     setWindowTitle(QStringLiteral("Meltora"));
-    resize(1450, 950);
+    resize(kMainWindowDesign.size(1818, 1186));
 
     auto* central = new QWidget(this);
     auto* body = new QHBoxLayout(central);
@@ -59,6 +60,7 @@ TFMAIN::TFMAIN(QWidget* parent)
     dxStatusBar1 = new QStatusBar(this);
     dxStatusBar1->setObjectName(QStringLiteral("dxStatusBar1"));
     dxStatusBar1->setSizeGripEnabled(false);
+    dxStatusBar1->setFixedHeight(kMainWindowDesign.pixels(26));
     dxStatusBar1Panel0 = new QLabel(dxStatusBar1);
     dxStatusBar1->addWidget(dxStatusBar1Panel0, 1);
     setStatusBar(dxStatusBar1);

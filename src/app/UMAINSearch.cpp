@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -81,6 +82,7 @@ void TFMAIN::buildSearchPage()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* grid = new DataGrid(tabIhaleListe);
     grid->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    grid->view()->setIconSize(QSize(GridImages::pictureSize(), GridImages::pictureSize()));
     cxGrid1 = grid;
     cxGrid1DBTableView1 = grid;
     layout->addWidget(grid);

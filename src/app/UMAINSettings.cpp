@@ -14,6 +14,7 @@
 #include "app/Cities.h"
 #include "app/FilterDocument.h"
 #include "app/GridImages.h"
+#include "app/MainWindowDesign.h"
 #include "app/Schedule.h"
 #include "app/SettingsFile.h"
 #include "app/UMAIN.h"
@@ -46,9 +47,7 @@ namespace
     QLabel* header(const QString& text, QWidget* parent)
     {
         auto* label = new QLabel(text, parent);
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(17);
-        label->setFont(font);
+        label->setFont(kMainWindowDesign.font(QStringLiteral("Tahoma"), 17));
         return label;
     }
 
@@ -81,6 +80,7 @@ void TFMAIN::buildSettingsPage()
         auto* box = new ImageComboBox(page);
         box->setObjectName(QString::fromLatin1(name));
         box->setImages(GridImages::imgGrid());
+        box->setIconSize(QSize(GridImages::pictureSize(), GridImages::pictureSize()));
         return box;
     };
     const auto addRow = [&](const QString& caption, QWidget* editor) {
@@ -93,7 +93,7 @@ void TFMAIN::buildSettingsPage()
     const auto addHeader = [&](const QString& text) {
         auto* box = new QWidget(page);
         auto* line = new QVBoxLayout(box);
-        line->setContentsMargins(0, row == 0 ? 0 : 12, 0, 4);
+        line->setContentsMargins(0, row == 0 ? 0 : kMainWindowDesign.pixels(12), 0, kMainWindowDesign.pixels(4));
         line->addWidget(header(text, box));
         line->addWidget(rule(box));
         grid->addWidget(box, row, 0, 1, 2);
@@ -136,7 +136,7 @@ void TFMAIN::buildSettingsPage()
             auto* item = new QWidget(page);
             item->setObjectName(QString::fromLatin1(layoutName));
             auto* line = new QHBoxLayout(item);
-            line->setContentsMargins(12, 0, 0, 0);
+            line->setContentsMargins(kMainWindowDesign.pixels(12), 0, 0, 0);
             auto* label = new QLabel(caption, item);
             editor = new QDateEdit(item);
             editor->setObjectName(QString::fromLatin1(editorName));

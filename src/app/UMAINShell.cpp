@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
+#include "app/MainWindowDesign.h"
 #include "app/UMAIN.h"
 #include "common/TextUtils.h"
 #include "platform/os/Clock.h"
@@ -39,9 +40,9 @@ namespace
         return QIcon(QStringLiteral(":/shell/icons/%1.svg").arg(QLatin1String(name)));
     }
 
-    QPixmap banner()
+    QPixmap banner(QSize size)
     {
-        QPixmap pixmap(531, 133);
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         QSvgRenderer(QStringLiteral(":/shell/icons/banner.svg")).render(&painter);
@@ -73,13 +74,13 @@ void TFMAIN::buildShell(QHBoxLayout* body)
     // Closing the window never ends the program: only "Programı Kapat" (or the updater) does.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPixelSize(14);
-    setFont(windowFont);
+    // Height 14 at the design's 125 pixels per inch is 10.75 pixels: the whole 11, as Windows rounds
+    // a form's font on a 96-dpi screen; a whole pixel size keeps the glyphs hinted.
+    setFont(kMainWindowDesign.font(QStringLiteral("Tahoma"), 14));
     setWindowIcon(shellIcon("meltora"));
 
     // Navigation bar: five groups at the top, three at the bottom, one item each.
-    dxNavBar1 = new NavBar(this);
+    dxNavBar1 = new NavBar(kMainWindowDesign, this);
     dxNavBar1->setObjectName(QStringLiteral("dxNavBar1"));
     using Place = NavBar::Place;
     const auto add =
@@ -138,7 +139,7 @@ void TFMAIN::buildShell(QHBoxLayout* body)
     RzTrayIcon1->show();
 
     // Alert windows: the tray's fallback notice and the new-tender alert.
-    MSJMAN = new AlertWindowManager(this);
+    MSJMAN = new AlertWindowManager(kMainWindowDesign, this);
     MSJMAN->setObjectName(QStringLiteral("MSJMAN"));
     MSJMAN->setImages(&TFMAIN::popupImage);
     connect(MSJMAN, &AlertWindowManager::clicked, this, guarded(this, &TFMAIN::MSJMANClick));
@@ -158,11 +159,11 @@ void TFMAIN::buildAboutPage()
     outer->addStretch(1);
 
     auto* centre = new QVBoxLayout;
-    centre->setSpacing(12);
+    centre->setSpacing(kMainWindowDesign.pixels(12));
     cxImage1 = new QLabel(tabHakkinda);
     cxImage1->setObjectName(QStringLiteral("cxImage1"));
-    cxImage1->setFixedSize(531, 133);
-    cxImage1->setPixmap(banner());
+    cxImage1->setFixedSize(kMainWindowDesign.size(531, 133));
+    cxImage1->setPixmap(banner(cxImage1->size()));
     cxImage1->setFocusPolicy(Qt::NoFocus);
     centre->addWidget(cxImage1, 0, Qt::AlignHCenter);
 
@@ -178,16 +179,14 @@ void TFMAIN::buildAboutPage()
     lbLink->setObjectName(QStringLiteral("lbLink"));
     lbLink->setTextFormat(Qt::PlainText);
     lbLink->setAlignment(Qt::AlignCenter);
-    QFont linkFont(QStringLiteral("Segoe UI"));
-    linkFont.setPixelSize(17);
-    lbLink->setFont(linkFont);
+    lbLink->setFont(kMainWindowDesign.font(QStringLiteral("Segoe UI"), 17));
     // The maker's home page; without an address the label stays empty.
     lbLink->setText(Sunucular.UreticiSite);
     row->addWidget(lbLink);
     row->addStretch(1);
     btHakkindaAnladim = new QPushButton(QStringLiteral("Anladım !"), tabHakkinda);
     btHakkindaAnladim->setObjectName(QStringLiteral("btHakkindaAnladim"));
-    btHakkindaAnladim->setFixedSize(108, 40);
+    btHakkindaAnladim->setFixedSize(kMainWindowDesign.size(108, 40));
     row->addWidget(btHakkindaAnladim);
     outer->addLayout(row);
 

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/MainWindowDesign.h"
 #include "app/UMAIN.h"
 #include "browser/DownloadList.h"
 #include "browser/SiteLookup.h"
@@ -40,7 +41,9 @@ void TFMAIN::buildBrowserPage()
     barBROWSER->setObjectName(QStringLiteral("barBROWSER"));
     barBROWSER->setMovable(false);
     barBROWSER->setFloatable(false);
-    barBROWSER->setFixedHeight(29);
+    barBROWSER->setFixedHeight(kMainWindowDesign.pixels(29));
+    // The pictures that fit the bar's height within their buttons' frames.
+    barBROWSER->setIconSize(QSize(16, 16));
     barBROWSER->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const auto addButton = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
         auto* action = barBROWSER->addAction(style()->standardIcon(icon), caption);
@@ -75,13 +78,13 @@ void TFMAIN::buildBrowserPage()
     sbar = new QStatusBar(tabBroser);
     sbar->setObjectName(QStringLiteral("sbar"));
     sbar->setSizeGripEnabled(false);
-    sbar->setFixedHeight(26);
+    sbar->setFixedHeight(kMainWindowDesign.pixels(26));
     sbarTextPanel = new QLabel(sbar);
     sbar->addWidget(sbarTextPanel, 1);
     barWB = new QProgressBar(sbar);
     barWB->setObjectName(QStringLiteral("barWB"));
     barWB->setTextVisible(false);
-    barWB->setFixedWidth(130);
+    barWB->setFixedWidth(kMainWindowDesign.pixels(130));
     barWB->setValue(0);
     sbar->addPermanentWidget(barWB);
     layout->addWidget(sbar);
@@ -225,8 +228,9 @@ bool TFMAIN::waitForPageLoaded()
 void TFMAIN::buildDownloadPage()
 {
     auto* layout = new QVBoxLayout(tabDownloadList);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(8);
+    const int space = kMainWindowDesign.pixels(8);
+    layout->setContentsMargins(space, space, space, space);
+    layout->setSpacing(space);
     indirmeGrup = new QLabel(QStringLiteral("İndirme Listesi"), tabDownloadList);
     indirmeGrup->setObjectName(QStringLiteral("indirmeGrup"));
     QFont groupFont = indirmeGrup->font();
@@ -237,8 +241,9 @@ void TFMAIN::buildDownloadPage()
     dxRibbonBackstageViewGalleryControl1 = new QListWidget(tabDownloadList);
     dxRibbonBackstageViewGalleryControl1->setObjectName(QStringLiteral("dxRibbonBackstageViewGalleryControl1"));
     dxRibbonBackstageViewGalleryControl1->setFrameShape(QFrame::NoFrame);
-    dxRibbonBackstageViewGalleryControl1->setIconSize(QSize(24, 24));
-    dxRibbonBackstageViewGalleryControl1->setSpacing(8);
+    const int picture = kMainWindowDesign.pixels(24);
+    dxRibbonBackstageViewGalleryControl1->setIconSize(QSize(picture, picture));
+    dxRibbonBackstageViewGalleryControl1->setSpacing(space);
     dxRibbonBackstageViewGalleryControl1->setViewMode(QListView::ListMode);
     dxRibbonBackstageViewGalleryControl1->setWordWrap(true);
     layout->addWidget(dxRibbonBackstageViewGalleryControl1, 1);

@@ -14,42 +14,44 @@
 
 #include "platform/ui/WrappedLabel.h"
 
-AlertWindow::AlertWindow(const QString& caption, const QString& text, const QIcon& picture, int imageIndex)
+AlertWindow::AlertWindow(const QString& caption,
+                         const QString& text,
+                         const QIcon& picture,
+                         int imageIndex,
+                         const DesignScale& design)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_imageIndex(imageIndex)
 {
     setObjectName(QStringLiteral("AlertWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(design.size(kDesignSize));
     setCursor(Qt::PointingHandCursor);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 12, 14, 12);
-    layout->setSpacing(12);
+    layout->setContentsMargins(design.pixels(14), design.pixels(12), design.pixels(14), design.pixels(12));
+    layout->setSpacing(design.pixels(12));
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("picture"));
-    image->setFixedSize(kPictureSize, kPictureSize);
-    image->setPixmap(picture.pixmap(kPictureSize, kPictureSize));
+    const int pictureSize = design.pixels(kDesignPictureSize);
+    image->setFixedSize(pictureSize, pictureSize);
+    image->setPixmap(picture.pixmap(pictureSize, pictureSize));
     layout->addWidget(image, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(6);
+    texts->setSpacing(design.pixels(6));
     m_caption = new QLabel(caption, this);
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setTextFormat(Qt::PlainText);
-    QFont captionFont(QStringLiteral("Tahoma"));
-    captionFont.setPixelSize(17);
+    QFont captionFont = design.font(QStringLiteral("Tahoma"), 17);
     captionFont.setBold(true);
     m_caption->setFont(captionFont);
 
     // A long name shows the lines that fit, the last one ending in "…".
     m_text = new WrappedLabel(text, this);
     m_text->setObjectName(QStringLiteral("text"));
-    QFont textFont(QStringLiteral("Tahoma"));
-    textFont.setPixelSize(15);
-    m_text->setFont(textFont);
+    m_text->setFont(design.font(QStringLiteral("Tahoma"), 15));
 
     texts->addWidget(m_caption);
     texts->addWidget(m_text, 1);
@@ -91,8 +93,9 @@ void AlertWindow::paintEvent(QPaintEvent* event)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-AlertWindowManager::AlertWindowManager(QObject* parent)
+AlertWindowManager::AlertWindowManager(const DesignScale& design, QObject* parent)
     : QObject(parent)
+    , m_design(design)
 {
 }
 
@@ -108,7 +111,7 @@ AlertWindowManager::~AlertWindowManager()
 AlertWindow* AlertWindowManager::show(const QString& caption, const QString& text, int imageIndex)
 {
     const QIcon picture = m_images ? m_images(imageIndex) : QIcon();
-    auto* window = new AlertWindow(caption, text, picture, imageIndex);
+    auto* window = new AlertWindow(caption, text, picture, imageIndex, m_design);
     m_windows.append(window);
     connect(window, &AlertWindow::clicked, this, &AlertWindowManager::clicked);
     // While the window is whole: by its destroyed() signal it is half gone already.
@@ -156,18 +159,21 @@ void AlertWindowManager::restack()
     }
     const QRect area = screen->availableGeometry();
     // As many as the work area holds, one at least; the oldest make room.
-    const int room = std::max(1, (area.height() - kSnapBuffer + kGap) / (AlertWindow::kHeight + kGap));
+    const QSize size = windowSize();
+    const int snap = m_design.pixels(kDesignSnapBuffer);
+    const int gap = m_design.pixels(kDesignGap);
+    const int room = std::max(1, (area.height() - snap + gap) / (size.height() + gap));
     QList<AlertWindow*> open = windows();
     QList<AlertWindow*> dropped;
     while (open.size() > room) {
         dropped.append(open.takeFirst());
         forget(dropped.constLast());
     }
-    int bottom = area.bottom() - kSnapBuffer / 2;
+    int bottom = area.bottom() - snap / 2;
     for (AlertWindow* window : std::as_const(open)) {
-        const int top = bottom - AlertWindow::kHeight + 1;
-        window->move(area.right() - kSnapBuffer / 2 - AlertWindow::kWidth + 1, top);
-        bottom = top - kGap;
+        const int top = bottom - size.height() + 1;
+        window->move(area.right() - snap / 2 - size.width() + 1, top);
+        bottom = top - gap;
     }
     for (AlertWindow* window : std::as_const(dropped)) {
         window->close();

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/ui/DesignScale.h"
+
 class QLabel;
 class WrappedLabel;
 
@@ -17,15 +19,20 @@ class AlertWindow final : public QWidget
     Q_OBJECT
 
 public:
-    AlertWindow(const QString& caption, const QString& text, const QIcon& picture, int imageIndex);
+    /** `design` is the density at which the window's sizes and fonts are laid out. */
+    AlertWindow(const QString& caption,
+                const QString& text,
+                const QIcon& picture,
+                int imageIndex,
+                const DesignScale& design);
 
     QString caption() const;
     QString text() const;
     int imageIndex() const { return m_imageIndex; }
 
-    static constexpr int kWidth = 391;
-    static constexpr int kHeight = 130;
-    static constexpr int kPictureSize = 32;
+    /** The window's size and its picture's, in design pixels. */
+    static constexpr QSize kDesignSize{391, 130};
+    static constexpr int kDesignPictureSize = 32;
 
 signals:
     void clicked(AlertWindow* window);
@@ -53,7 +60,9 @@ class AlertWindowManager final : public QObject
     Q_OBJECT
 
 public:
-    explicit AlertWindowManager(QObject* parent = nullptr);
+    /** The windows' sizes and fonts are laid out at `design`'s density (by default the screen's own). */
+    explicit AlertWindowManager(const DesignScale& design = DesignScale(DesignScale::kScreenPixelsPerInch),
+                                QObject* parent = nullptr);
     ~AlertWindowManager() override;
 
     /** The pictures by index (a 32 × 32 image list). */
@@ -71,9 +80,8 @@ public:
     /** Hides every notice at once. */
     void closeAll();
 
-    static constexpr int kSnapBuffer = 26;
-    /** The space between two notices of the stack. */
-    static constexpr int kGap = 8;
+    /** The size of a notice window. */
+    QSize windowSize() const { return m_design.size(AlertWindow::kDesignSize); }
 
 signals:
     void clicked(AlertWindow* window);
@@ -82,6 +90,11 @@ private:
     void forget(AlertWindow* window);
     void restack();
 
+    /** The room kept free at the screen's edges, and the space between two notices, in design pixels. */
+    static constexpr int kDesignSnapBuffer = 26;
+    static constexpr int kDesignGap = 8;
+
+    DesignScale m_design;
     std::function<QIcon(int)> m_images;
     QList<QPointer<AlertWindow>> m_windows;
     int m_displayTimeMs = 6000;

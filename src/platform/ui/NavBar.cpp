@@ -7,12 +7,14 @@
 
 namespace
 {
-    QIcon hamburgerIcon()
+    // Drawn on a 24-pixel grid, scaled to `size`.
+    QIcon hamburgerIcon(int size)
     {
-        QPixmap pixmap(NavBar::kPictureSize, NavBar::kPictureSize);
+        QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 24.0, size / 24.0);
         painter.setPen(QPen(QColor(80, 80, 80), 2.5, Qt::SolidLine, Qt::RoundCap));
         for (int y : {6, 12, 18}) {
             painter.drawLine(QPointF(4, y), QPointF(20, y));
@@ -20,25 +22,34 @@ namespace
         return QIcon(pixmap);
     }
 
-    const char* const kItemStyle = "QToolButton { border: none; padding: 8px 10px; text-align: left; }"
-                                   "QToolButton:hover { background: palette(midlight); }"
-                                   "QToolButton:checked { background: palette(highlight);"
-                                   " color: palette(highlighted-text); }";
+    // Room around an item's picture and caption: 8 design pixels above and below, 10 at the sides.
+    QString itemPadding(const DesignScale& design)
+    {
+        return QStringLiteral("padding: %1px %2px;").arg(design.pixels(8)).arg(design.pixels(10));
+    }
 } // namespace
 
-NavBarItem::NavBarItem(const QString& caption, const QIcon& icon, QWidget* parent)
+NavBarItem::NavBarItem(const QString& caption,
+                       const QIcon& icon,
+                       int pictureSize,
+                       const QString& padding,
+                       QWidget* parent)
     : QToolButton(parent)
     , m_caption(caption)
 {
     setText(caption);
     setToolTip(caption);
     setIcon(icon);
-    setIconSize(QSize(NavBar::kPictureSize, NavBar::kPictureSize));
+    setIconSize(QSize(pictureSize, pictureSize));
     setCheckable(true);
     setAutoRaise(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setStyleSheet(QString::fromLatin1(kItemStyle));
+    setStyleSheet(QStringLiteral("QToolButton { border: none; %1 text-align: left; }"
+                                 "QToolButton:hover { background: palette(midlight); }"
+                                 "QToolButton:checked { background: palette(highlight);"
+                                 " color: palette(highlighted-text); }")
+                      .arg(padding));
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -47,29 +58,31 @@ void NavBarItem::setCompact(bool compact)
     setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 }
 
-NavBar::NavBar(QWidget* parent)
+NavBar::NavBar(const DesignScale& design, QWidget* parent)
     : QWidget(parent)
+    , m_design(design)
 {
     setObjectName(QStringLiteral("NavBar"));
-    setFixedWidth(kExpandedWidth);
+    setFixedWidth(expandedWidth());
     setAutoFillBackground(true);
 
+    const int gap = design.pixels(2);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->setSpacing(2);
+    layout->setContentsMargins(0, design.pixels(4), 0, design.pixels(4));
+    layout->setSpacing(gap);
 
     m_toggle = new QToolButton(this);
     m_toggle->setObjectName(QStringLiteral("NavBarToggle"));
-    m_toggle->setIcon(hamburgerIcon());
-    m_toggle->setIconSize(QSize(kPictureSize, kPictureSize));
+    m_toggle->setIcon(hamburgerIcon(pictureSize()));
+    m_toggle->setIconSize(QSize(pictureSize(), pictureSize()));
     m_toggle->setAutoRaise(true);
-    m_toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 8px 10px; }"));
+    m_toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; %1 }").arg(itemPadding(design)));
     layout->addWidget(m_toggle, 0, Qt::AlignLeft);
 
     m_top = new QVBoxLayout;
-    m_top->setSpacing(2);
+    m_top->setSpacing(gap);
     m_bottom = new QVBoxLayout;
-    m_bottom->setSpacing(2);
+    m_bottom->setSpacing(gap);
     layout->addLayout(m_top);
     layout->addStretch(1);
     layout->addLayout(m_bottom);
@@ -98,7 +111,7 @@ NavBarItem* NavBar::addItem(const QString& group,
                             const QIcon& icon,
                             Place place)
 {
-    auto* item = new NavBarItem(caption, icon, this);
+    auto* item = new NavBarItem(caption, icon, pictureSize(), itemPadding(m_design), this);
     item->setObjectName(name);
     item->setGroupName(group);
     item->setCompact(!m_expanded);
@@ -135,7 +148,7 @@ void NavBar::setExpanded(bool expanded, bool animated)
     }
     m_expanded = expanded;
     m_animation->stop();
-    const int target = expanded ? kExpandedWidth : kCollapsedWidth;
+    const int target = expanded ? expandedWidth() : collapsedWidth();
     if (expanded) {
         // The captions come back as the bar opens; they fold away once it has closed.
         for (NavBarItem* item : std::as_const(m_items)) {

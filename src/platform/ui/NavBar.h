@@ -5,6 +5,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "platform/ui/DesignScale.h"
+
 class QButtonGroup;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -15,7 +17,8 @@ class NavBarItem final : public QToolButton
     Q_OBJECT
 
 public:
-    NavBarItem(const QString& caption, const QIcon& icon, QWidget* parent);
+    /** `padding` is the style sheet's room around the picture and the caption. */
+    NavBarItem(const QString& caption, const QIcon& icon, int pictureSize, const QString& padding, QWidget* parent);
 
     QString caption() const { return m_caption; }
 
@@ -34,6 +37,7 @@ private:
 /**
  * A hamburger-style navigation bar: groups of one item each, some at the top, some at the bottom; the
  * clicked item stays highlighted; the bar folds to its pictures and opens again with an animation.
+ * Its sizes are design numbers at the density of the window that holds it.
  */
 class NavBar final : public QWidget
 {
@@ -46,7 +50,7 @@ public:
         Bottom,
     };
 
-    explicit NavBar(QWidget* parent = nullptr);
+    explicit NavBar(const DesignScale& design, QWidget* parent = nullptr);
 
     /** Adds a group named `group` holding one item named `name`; top groups and bottom groups keep their order. */
     NavBarItem* addItem(const QString& group,
@@ -65,15 +69,21 @@ public:
     /** Opens or folds the bar; `animated` plays the width change. */
     void setExpanded(bool expanded, bool animated = true);
 
-    static constexpr int kExpandedWidth = 241;
-    static constexpr int kCollapsedWidth = 48;
-    static constexpr int kPictureSize = 24;
+    /** The width of the open bar, of the folded one, and the pictures' size, in logical pixels. */
+    int expandedWidth() const { return m_design.pixels(kDesignExpandedWidth); }
+    int collapsedWidth() const { return m_design.pixels(kDesignCollapsedWidth); }
+    int pictureSize() const { return m_design.pixels(kDesignPictureSize); }
 
 signals:
     /** The user picked `item` (its highlight is already set). */
     void itemClicked(NavBarItem* item);
 
 private:
+    static constexpr int kDesignExpandedWidth = 241;
+    static constexpr int kDesignCollapsedWidth = 48;
+    static constexpr int kDesignPictureSize = 24;
+
+    DesignScale m_design;
     QVBoxLayout* m_top = nullptr;
     QVBoxLayout* m_bottom = nullptr;
     QToolButton* m_toggle = nullptr;
