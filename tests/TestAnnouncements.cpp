@@ -221,14 +221,15 @@ private slots:
         onNextModal([&](QWidget* modal) {
             QCOMPARE(modal, FDUYURULAR);
             ImageSlider* slider = FDUYURULAR->dxImageSlider1;
-            QCOMPARE(FDUYURULAR->size(), QSize(801, 620));
+            // 801 × 620 at the window's 120 pixels per inch.
+            QCOMPARE(FDUYURULAR->size(), QSize(641, 496));
             QCOMPARE(FDUYURULAR->minimumSize(), FDUYURULAR->maximumSize());
             QCOMPARE(slider->geometry(), FDUYURULAR->rect());
             QCOMPARE(slider->animationTime(), 700);
-            QCOMPARE(slider->thumbnailSize(), QSize(75, 63));
-            QCOMPARE(slider->thumbnailIndent(), 6);
+            QCOMPARE(slider->thumbnailSize(), QSize(60, 50));
+            QCOMPARE(slider->thumbnailIndent(), 5);
             QCOMPARE(slider->cursor().shape(), Qt::PointingHandCursor);
-            QCOMPARE(FDUYURULAR->btIncele->geometry(), QRect(630, 458, 159, 31));
+            QCOMPARE(FDUYURULAR->btIncele->geometry(), QRect(504, 366, 127, 25));
             QCOMPARE(FDUYURULAR->btIncele->text(), QStringLiteral("İncelemek için tıklayın"));
             QCOMPARE(FDUYURULAR->btIncele->cursor().shape(), Qt::PointingHandCursor);
             QVERIFY(FDUYURULAR->btIncele->isVisible());

@@ -115,13 +115,14 @@ private slots:
     void windowAsBuilt()
     {
         QCOMPARE(FLOGIN->windowTitle(), QStringLiteral("Giriş Yap"));
-        QCOMPARE(FLOGIN->size(), QSize(555, 451));
+        // 555 × 451 and a font of height 14 at the window's 120 pixels per inch.
+        QCOMPARE(FLOGIN->size(), QSize(444, 361));
         QCOMPARE(FLOGIN->minimumSize(), FLOGIN->maximumSize());
         // Every part in the window's font, though the application's style sheet passes no font down.
         for (QWidget* part :
              QList<QWidget*>{FLOGIN, FLOGIN->edGirisMailAdresi, FLOGIN->btUyeOl, FLOGIN->liKayitFormunaGit}) {
             QCOMPARE(part->font().family(), QStringLiteral("Tahoma"));
-            QCOMPARE(part->font().pixelSize(), 14);
+            QCOMPARE(part->font().pixelSize(), 11);
         }
         QVERIFY(FLOGIN->cxPageControl1->tabBar()->isHidden());
         QCOMPARE(FLOGIN->cxPageControl1->currentIndex(), 0);
@@ -139,10 +140,11 @@ private slots:
         QCOMPARE(FLOGIN->tsBeniHatirla->text(), QStringLiteral("Beni Hatırla"));
         QVERIFY(!FLOGIN->tsBeniHatirla->isChecked());
         QVERIFY(!FLOGIN->tsKVKKOnay->isChecked());
-        QCOMPARE(FLOGIN->tsKVKKOnay->size(), QSize(118, 26));
-        QCOMPARE(FLOGIN->btGirisYap->height(), 49);
-        QCOMPARE(FLOGIN->btGeri->size(), QSize(94, 31));
-        QCOMPARE(FLOGIN->btUyeOl->size(), QSize(164, 31));
+        // 118 × 26, 49, 94 × 31 and 164 × 31 at 120 pixels per inch.
+        QCOMPARE(FLOGIN->tsKVKKOnay->size(), QSize(94, 21));
+        QCOMPARE(FLOGIN->btGirisYap->height(), 39);
+        QCOMPARE(FLOGIN->btGeri->size(), QSize(75, 25));
+        QCOMPARE(FLOGIN->btUyeOl->size(), QSize(131, 25));
         QVERIFY(!FLOGIN->btGeri->icon().isNull());
         QVERIFY(FLOGIN->btGirisYap->icon().isNull());
         QVERIFY(FLOGIN->btUyeOl->icon().isNull());
@@ -230,7 +232,7 @@ private slots:
         FLOGIN->edKayitTelefon->setFocus(Qt::MouseFocusReason);
         QVERIFY(tip->isVisible());
         QCOMPARE(tip->pos(), FLOGIN->edKayitTelefon->mapToGlobal(QPoint(0, 20)));
-        QCOMPARE(tip->width(), 300);
+        QCOMPARE(tip->width(), 240);
         auto* header = tip->findChild<QLabel*>(QStringLiteral("header"));
         auto* description = tip->findChild<QLabel*>(QStringLiteral("description"));
         QVERIFY(header && description);
@@ -241,7 +243,7 @@ private slots:
             QStringLiteral("Meltora Mobile erken erişim için gerekmektedir.Çok yakında PlayStore ve AppStore'da!"));
         for (QLabel* label : {header, description}) {
             QCOMPARE(label->font().family(), QStringLiteral("Segoe UI"));
-            QCOMPARE(label->font().pixelSize(), 15);
+            QCOMPARE(label->font().pixelSize(), 12);
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(76, 76, 76));
         }
         // The editor keeps the focus while the tip shows.

@@ -8,6 +8,7 @@
 #include "platform/net/JsonTableAdapter.h"
 #include "platform/net/MemTable.h"
 #include "platform/net/RestRequest.h"
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/ImageSlider.h"
 #include "vendor/VendorHost.h"
@@ -19,6 +20,8 @@ namespace
     const QString kCaption = QStringLiteral("Duyurular");
     constexpr int kPictureLimitMs = 60000;
     constexpr qint64 kPictureMaxSize = 16 * 1024 * 1024;
+    // The window's sizes are design numbers at 120 pixels per inch.
+    constexpr DesignScale design(120);
 } // namespace
 
 TFDUYURULAR::TFDUYURULAR(QWidget* parent)
@@ -28,10 +31,8 @@ TFDUYURULAR::TFDUYURULAR(QWidget* parent)
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(801, 620);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(14);
-    setFont(tahoma);
+    setFixedSize(design.size(801, 620));
+    setFont(design.font(QStringLiteral("Tahoma"), 14));
 
     RESTRequest1 = new RestRequest(this);
     RESTRequest1->setObjectName(QStringLiteral("RESTRequest1"));
@@ -57,14 +58,14 @@ TFDUYURULAR::TFDUYURULAR(QWidget* parent)
     dxImageSlider1->setObjectName(QStringLiteral("dxImageSlider1"));
     dxImageSlider1->setGeometry(rect());
     dxImageSlider1->setAnimationTime(700);
-    dxImageSlider1->setThumbnailSize(QSize(75, 63));
-    dxImageSlider1->setThumbnailIndent(6);
+    dxImageSlider1->setThumbnailSize(design.size(75, 63));
+    dxImageSlider1->setThumbnailIndent(design.pixels(6));
     dxImageSlider1->setCursor(Qt::PointingHandCursor);
     connect(dxImageSlider1, &ImageSlider::currentChanged, this, &TFDUYURULAR::dxImageSlider1Change);
 
     btIncele = new QPushButton(QStringLiteral("İncelemek için tıklayın"), this);
     btIncele->setObjectName(QStringLiteral("btIncele"));
-    btIncele->setGeometry(630, 458, 159, 31);
+    btIncele->setGeometry(design.rect(630, 458, 159, 31));
     btIncele->setCursor(Qt::PointingHandCursor);
     btIncele->setAutoDefault(false);
     btIncele->raise();
@@ -113,6 +114,8 @@ void TFDUYURULAR::fetchPicture(int row)
             if (!picture.loadFromData(m_picture->response().body, "PNG")) {
                 return;
             }
+            // The pictures are made for the window: their pixels are design pixels as well.
+            picture.setDevicePixelRatio(design.designPixelsPerPixel());
             // The entries first: the slider names its first slide at once.
             ArrayOfLink[row] = FDMemTable1->fieldText(row, QStringLiteral("Link"));
             ArrayOfNote[row] = FDMemTable1->fieldText(row, QStringLiteral("Content"));

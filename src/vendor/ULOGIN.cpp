@@ -23,6 +23,7 @@
 #include "app/UBAR.h"
 #include "app/UMAIN.h"
 #include "platform/ui/ClickLabel.h"
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/NavBar.h"
@@ -34,11 +35,13 @@ TFLOGIN* FLOGIN = nullptr;
 
 namespace
 {
+    // The window's sizes are design numbers at 120 pixels per inch.
+    constexpr DesignScale design(120);
     // The layout's look: space between items, between a caption and its editor, around the page.
-    constexpr int kItemOffset = 5;
-    constexpr int kControlOffset = 4;
-    constexpr int kRootOffset = 9;
-    constexpr int kEmptySpace = 13;
+    constexpr int kItemOffset = design.pixels(5);
+    constexpr int kControlOffset = design.pixels(4);
+    constexpr int kRootOffset = design.pixels(9);
+    constexpr int kEmptySpace = design.pixels(13);
 
     const QString kConsentMissing = QStringLiteral("KVKK Metnini Kabul Etmeniz Gerekmektedir.");
     const QString kFailure = QStringLiteral("Hata Oluştu :(\r\n");
@@ -104,9 +107,8 @@ TFLOGIN::TFLOGIN(QWidget* parent)
     setWindowTitle(QStringLiteral("Giriş Yap"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(555, 451);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(14);
+    setFixedSize(design.size(555, 451));
+    const QFont tahoma = design.font(QStringLiteral("Tahoma"), 14);
     setFont(tahoma);
 
     auto* layout = new QVBoxLayout(this);
@@ -180,7 +182,7 @@ QWidget* TFLOGIN::buildLoginPage()
     // Its picture would be number 4 of a list of four: there is none.
     btGirisYap = new QPushButton(QStringLiteral("Giriş Yap"), page);
     btGirisYap->setObjectName(QStringLiteral("btGirisYap"));
-    btGirisYap->setFixedHeight(49);
+    btGirisYap->setFixedHeight(design.pixels(49));
     column->addWidget(btGirisYap);
     column->addSpacing(kEmptySpace);
     liKayitFormunaGit = new ClickLabel(page);
@@ -233,7 +235,7 @@ QWidget* TFLOGIN::buildRegistrationPage()
     consent->addWidget(separator);
     tsKVKKOnay = new QCheckBox(page);
     tsKVKKOnay->setObjectName(QStringLiteral("tsKVKKOnay"));
-    tsKVKKOnay->setFixedSize(118, 26);
+    tsKVKKOnay->setFixedSize(design.size(118, 26));
     QLabel* consentCaption = captionLabel(QStringLiteral("Kabul ediyorum."), page);
     consentCaption->setBuddy(tsKVKKOnay);
     consent->addWidget(consentCaption);
@@ -246,11 +248,11 @@ QWidget* TFLOGIN::buildRegistrationPage()
     buttons->addStretch(1);
     btGeri = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Geri"), page);
     btGeri->setObjectName(QStringLiteral("btGeri"));
-    btGeri->setFixedSize(94, 31);
+    btGeri->setFixedSize(design.size(94, 31));
     buttons->addWidget(btGeri);
     btUyeOl = new QPushButton(QStringLiteral("Üye Ol"), page);
     btUyeOl->setObjectName(QStringLiteral("btUyeOl"));
-    btUyeOl->setFixedSize(164, 31);
+    btUyeOl->setFixedSize(design.size(164, 31));
     buttons->addWidget(btUyeOl);
     column->addLayout(buttons);
     column->addStretch(1);
@@ -270,18 +272,17 @@ void TFLOGIN::buildPhoneTip()
     stTelefon = new QFrame(this, Qt::ToolTip);
     stTelefon->setObjectName(QStringLiteral("stTelefon"));
     stTelefon->setFrameShape(QFrame::Box);
-    stTelefon->setFixedWidth(300);
+    stTelefon->setFixedWidth(design.pixels(300));
     stTelefon->setAutoFillBackground(true);
     QPalette tip = stTelefon->palette();
     tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::WindowText, QColor(76, 76, 76));
     stTelefon->setPalette(tip);
-    QFont segoe(QStringLiteral("Segoe UI"));
-    segoe.setPixelSize(15);
+    const QFont segoe = design.font(QStringLiteral("Segoe UI"), 15);
     stTelefon->setFont(segoe);
 
     auto* column = new QVBoxLayout(stTelefon);
-    column->setContentsMargins(8, 6, 8, 8);
+    column->setContentsMargins(design.pixels(8), design.pixels(6), design.pixels(8), design.pixels(8));
     auto* header = new QLabel(QStringLiteral("Bilgi"), stTelefon);
     header->setObjectName(QStringLiteral("header"));
     QFont bold = segoe;

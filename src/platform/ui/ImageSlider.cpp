@@ -166,7 +166,11 @@ QPixmap ImageSlider::thumbnailOf(const QPixmap& full) const
     if (full.isNull()) {
         return full;
     }
-    return full.scaled(m_thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // As many pixels as the picture has per logical pixel, so that a dense picture stays sharp.
+    QPixmap thumbnail =
+        full.scaled(m_thumbnailSize * full.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    thumbnail.setDevicePixelRatio(full.devicePixelRatio());
+    return thumbnail;
 }
 
 void ImageSlider::drawPicture(QPainter& painter, int index, int offset) const
