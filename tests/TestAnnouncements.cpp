@@ -257,6 +257,38 @@ private slots:
         QVERIFY(stepped);
     }
 
+    // Centred on the main window as it stands: also when the window manager gives the main window
+    // its maximised place only after the announcements have opened (its first showing opens them).
+    void windowStaysCentredOnTheMainWindow()
+    {
+        QVERIFY(load());
+        FMAIN->setGeometry(100, 80, 900, 700);
+        QList<QPoint> offsets;
+        onNextModal([&](QWidget* modal) {
+            QCOMPARE(modal, FDUYURULAR);
+            const auto offset = [modal] { return modal->frameGeometry().center() - FMAIN->frameGeometry().center(); };
+            offsets << offset();
+            FMAIN->setGeometry(0, 0, 1600, 1000);
+            QCoreApplication::processEvents();
+            offsets << offset();
+            modal->close();
+        });
+        FMAIN->show();
+        QVERIFY(waitFor([&] { return offsets.size() == 2 && !FDUYURULAR->isVisible(); }));
+        // Whole pixels: a centre may lie half a pixel off.
+        for (const QPoint& offset : std::as_const(offsets)) {
+            QVERIFY2(offset.manhattanLength() <= 2,
+                     qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+        }
+
+        // Once it has closed, the main window's moves leave it where it was.
+        const QPoint closedAt = FDUYURULAR->pos();
+        FMAIN->move(40, 30);
+        QCoreApplication::processEvents();
+        QCOMPARE(FDUYURULAR->pos(), closedAt);
+        FMAIN->hide();
+    }
+
     void inceleOpensTheLink_data()
     {
         QTest::addColumn<QByteArray>("body");

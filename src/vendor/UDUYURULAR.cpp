@@ -1,5 +1,6 @@
 #include "vendor/UDUYURULAR.h"
 
+#include <QHideEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -150,9 +151,34 @@ void TFDUYURULAR::btInceleClick()
 void TFDUYURULAR::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && FMAIN && FMAIN->isVisible()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(FMAIN->frameGeometry().center());
-        move(frame.topLeft());
+    if (!event->spontaneous() && FMAIN) {
+        FMAIN->installEventFilter(this);
+        centreOnMainWindow();
     }
+}
+
+void TFDUYURULAR::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous() && FMAIN) {
+        FMAIN->removeEventFilter(this);
+    }
+}
+
+bool TFDUYURULAR::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FMAIN && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        centreOnMainWindow();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFDUYURULAR::centreOnMainWindow()
+{
+    if (!FMAIN || !FMAIN->isVisible()) {
+        return;
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(FMAIN->frameGeometry().center());
+    move(frame.topLeft());
 }

@@ -19,6 +19,9 @@ class RestRequest;
  * and without blocking the event loop; the loading stops at the first picture that fails, so slide i
  * always belongs to entry i of ArrayOfLink and ArrayOfNote. Pictures that arrive while the window is
  * up join the slider.
+ *
+ * While it is up it stays centred on the main window, which may still be taking its maximised size
+ * from the window manager when the window opens.
  */
 class TFDUYURULAR final : public QDialog
 {
@@ -51,10 +54,14 @@ public:
     QPushButton* btIncele = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void fetchPicture(int row);
+    /** Centres the window on the main window's frame. */
+    void centreOnMainWindow();
 
     RestRequest* m_picture = nullptr;
     QString m_site;
