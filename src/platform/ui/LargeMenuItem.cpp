@@ -4,8 +4,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+namespace
+{
+    constexpr int kRightMargin = 12;
+} // namespace
 
 LargeMenuItem::LargeMenuItem(QWidgetAction* action, QMenu* menu)
     : QWidget(menu)
@@ -15,14 +23,14 @@ LargeMenuItem::LargeMenuItem(QWidgetAction* action, QMenu* menu)
     setAttribute(Qt::WA_Hover);
     setAutoFillBackground(true);
     setMouseTracking(true);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 6, 12, 6);
-    row->setSpacing(10);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(8, 6, kRightMargin, 6);
+    m_row->setSpacing(10);
     // The column stays when an item has no picture, so the captions line up.
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("picture"));
     m_picture->setFixedSize(kPictureSize, kPictureSize);
-    row->addWidget(m_picture, 0, Qt::AlignVCenter);
+    m_row->addWidget(m_picture, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     m_caption = new QLabel(this);
@@ -34,7 +42,7 @@ LargeMenuItem::LargeMenuItem(QWidgetAction* action, QMenu* menu)
     m_description->setObjectName(QStringLiteral("description"));
     texts->addWidget(m_caption);
     texts->addWidget(m_description);
-    row->addLayout(texts, 1);
+    m_row->addLayout(texts, 1);
     refresh();
 }
 
@@ -45,6 +53,36 @@ void LargeMenuItem::refresh()
     m_description->setText(m_action->statusTip());
     m_description->setVisible(!m_action->statusTip().isEmpty());
     setEnabled(m_action->isEnabled());
+    // An item with a submenu keeps room for its arrow at the right.
+    QMargins margins = m_row->contentsMargins();
+    margins.setRight(kRightMargin + (m_action->menu() ? arrowSize() + kRightMargin / 2 : 0));
+    m_row->setContentsMargins(margins);
+}
+
+int LargeMenuItem::arrowSize() const
+{
+    return style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
+}
+
+void LargeMenuItem::openSubmenu()
+{
+    // The menu places the submenu beside itself (or on its other side at the screen's edge), from
+    // the item's place in the menu as it stands, which the item's own width may not yet show.
+    m_menu->setActiveAction(m_action);
+}
+
+void LargeMenuItem::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!m_action->menu()) {
+        return;
+    }
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    const int size = arrowSize();
+    option.rect = QRect(width() - kRightMargin - size, (height() - size) / 2, size, size);
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowRight, &option, &painter, this);
 }
 
 void LargeMenuItem::enterEvent(QEnterEvent* event)
@@ -52,8 +90,8 @@ void LargeMenuItem::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     setBackgroundRole(QPalette::Highlight);
     setForegroundRole(QPalette::HighlightedText);
-    if (QMenu* sub = m_action->menu()) {
-        sub->popup(mapToGlobal(QPoint(width(), 0)));
+    if (m_action->menu()) {
+        openSubmenu();
     }
 }
 
@@ -70,8 +108,8 @@ void LargeMenuItem::mouseReleaseEvent(QMouseEvent* event)
     if (!isEnabled() || !rect().contains(event->position().toPoint())) {
         return;
     }
-    if (QMenu* sub = m_action->menu()) {
-        sub->popup(mapToGlobal(QPoint(width(), 0)));
+    if (m_action->menu()) {
+        openSubmenu();
         return;
     }
     m_menu->close();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QWidgetAction;
@@ -9,7 +10,7 @@ class QWidgetAction;
 /**
  * The face of a large popup item: its action's picture (32 × 32) on the left, beside its caption in
  * bold over its description; it follows the action's changes. A click runs the action and closes
- * the menu; an item with a submenu opens it beside itself.
+ * the menu; an item with a submenu shows an arrow and opens the submenu beside the menu.
  */
 class LargeMenuItem final : public QWidget
 {
@@ -27,10 +28,15 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    int arrowSize() const;
+    void openSubmenu();
+
     QWidgetAction* m_action;
     QMenu* m_menu;
+    QHBoxLayout* m_row = nullptr;
     QLabel* m_picture = nullptr;
     QLabel* m_caption = nullptr;
     QLabel* m_description = nullptr;
