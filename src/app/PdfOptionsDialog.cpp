@@ -7,11 +7,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/FixedDialog.h"
+
 PdfOptionsDialog::PdfOptionsDialog(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PdfOptionsDialog"));
     setWindowTitle(QStringLiteral("PDF Seçenekleri"));
+    FixedDialog::setUp(this);
 
     auto* group = new QGroupBox(QStringLiteral("Sayfa Yönü"), this);
     auto* choices = new QVBoxLayout(group);

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "platform/ui/FixedDialog.h"
+
 namespace
 {
     PlainMessageBoxObserver& observer()
@@ -22,6 +24,7 @@ void showPlainMessageBox(const QString& text)
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    FixedDialog::setUp(&box);
     box.exec();
 }
 

@@ -13,6 +13,7 @@
 #include "common/TextUtils.h"
 #include "platform/net/MemTable.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FixedDialog.h"
 
 TFDETAY* FDETAY = nullptr;
 
@@ -32,8 +33,7 @@ TFDETAY::TFDETAY(QWidget* parent)
 {
     setObjectName(QStringLiteral("FDETAY"));
     setWindowTitle(QStringLiteral("İhale Detayı"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    FixedDialog::setUp(this);
     setFixedSize(799, 570);
     setFont(fontOfHeight(11, false));
 

@@ -11,6 +11,7 @@
 #include "platform/net/RestRequest.h"
 #include "platform/ui/DesignScale.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FixedDialog.h"
 #include "platform/ui/ImageSlider.h"
 #include "vendor/VendorHost.h"
 
@@ -30,8 +31,7 @@ TFDUYURULAR::TFDUYURULAR(QWidget* parent)
 {
     setObjectName(QStringLiteral("FDUYURULAR"));
     setWindowTitle(kCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    FixedDialog::setUp(this);
     setFixedSize(design.size(801, 620));
     setFont(design.font(QStringLiteral("Tahoma"), 14));
 

@@ -25,6 +25,7 @@
 #include "platform/ui/ClickLabel.h"
 #include "platform/ui/DesignScale.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FixedDialog.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/NavBar.h"
 #include "vendor/AccountJson.h"
@@ -105,8 +106,7 @@ TFLOGIN::TFLOGIN(QWidget* parent)
 {
     setObjectName(QStringLiteral("FLOGIN"));
     setWindowTitle(QStringLiteral("Giriş Yap"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    FixedDialog::setUp(this);
     setFixedSize(design.size(555, 451));
     const QFont tahoma = design.font(QStringLiteral("Tahoma"), 14);
     setFont(tahoma);

@@ -23,6 +23,7 @@
 #include "platform/os/ProcessLaunch.h"
 #include "platform/os/SignatureCheck.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FixedDialog.h"
 #include "vendor/DownloadProgress.h"
 #include "vendor/UpdateManifest.h"
 #include "vendor/VendorHost.h"
@@ -77,8 +78,7 @@ TFUPDATE::TFUPDATE(QWidget* parent)
 {
     setObjectName(QStringLiteral("FUPDATE"));
     setWindowTitle(QStringLiteral("Güncelleme"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    FixedDialog::setUp(this);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);

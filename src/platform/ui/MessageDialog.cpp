@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/ui/FixedDialog.h"
 #include "platform/ui/WrappedLabel.h"
 
 namespace
@@ -117,6 +118,7 @@ MessageDialog::MessageDialog(const QString& text, TMsgDlgType type, TMsgDlgButto
 {
     setObjectName(QStringLiteral("MessageDialog"));
     setWindowTitle(titleFor(type));
+    FixedDialog::setUp(this);
     setModal(true);
 
     auto* outer = new QVBoxLayout(this);
