@@ -4,9 +4,11 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +24,9 @@
 #include "platform/ui/ModalShade.h"
 #include "support/FakeServicesSupport.h"
 #include "support/TestSupport.h"
+#include "vendor/UDUYURULAR.h"
+#include "vendor/ULOGIN.h"
+#include "vendor/UUPDATE.h"
 
 using TestSupport::waitFor;
 
@@ -346,6 +351,10 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::newRow("detail window") << "FDETAY" << -1;
         QTest::newRow("busy window") << "FBAR" << -1;
+        QTest::newRow("updater") << "FUPDATE" << -1;
+        QTest::newRow("announcements") << "FDUYURULAR" << -1;
+        QTest::newRow("login page") << "FLOGIN" << 0;
+        QTest::newRow("registration page") << "FLOGIN" << 1;
         const QStringList pages{"tender list", "settings", "about", "browser", "downloads", "result query"};
         for (int page = 0; page < pages.size(); ++page) {
             QTest::newRow(qPrintable(pages.at(page) + QStringLiteral(" page"))) << "FMAIN" << page;
@@ -357,11 +366,18 @@ private slots:
         QFETCH(QString, window);
         QFETCH(int, page);
         QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96.0);
-        QWidget* shown = window == u"FDETAY" ? static_cast<QWidget*>(FDETAY)
-                         : window == u"FBAR" ? static_cast<QWidget*>(FBAR)
-                                             : static_cast<QWidget*>(FMAIN);
-        if (page >= 0) {
+        const QMap<QString, QWidget*> windows{{QStringLiteral("FDETAY"), FDETAY},
+                                              {QStringLiteral("FBAR"), FBAR},
+                                              {QStringLiteral("FUPDATE"), FUPDATE},
+                                              {QStringLiteral("FDUYURULAR"), FDUYURULAR},
+                                              {QStringLiteral("FLOGIN"), FLOGIN},
+                                              {QStringLiteral("FMAIN"), FMAIN}};
+        QWidget* shown = windows.value(window);
+        QVERIFY(shown);
+        if (shown == FMAIN && page >= 0) {
             FMAIN->cxPageControl1->setCurrentIndex(page);
+        } else if (shown == FLOGIN) {
+            FLOGIN->cxPageControl1->setCurrentIndex(page);
         }
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));

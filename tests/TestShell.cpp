@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -125,6 +128,32 @@ private slots:
         m_windows.reset();
         m_home.reset();
         qunsetenv("MELTORA_HOME");
+    }
+
+    // The window's design at 125 pixels per inch, in 96-dpi pixels: on a 1920-pixel screen the list's
+    // seven columns fit beside the open navigation bar.
+    void listShowsEveryColumnOnAWideScreen()
+    {
+        QCOMPARE(FMAIN->font().pixelSize(), 11);
+        QCOMPARE(FMAIN->dxNavBar1->width(), 185);
+        QCOMPARE(FMAIN->dxStatusBar1->height(), 20);
+        // Maximised on 1920 × 1200 under a window manager: the title bar leaves 1181.
+        FMAIN->setGeometry(0, 19, 1920, 1181);
+        FMAIN->nbihaleListeClick();
+        QCoreApplication::processEvents();
+        const QTableView* view = FMAIN->cxGrid1DBTableView1->view();
+        const QHeaderView* header = view->horizontalHeader();
+        int visible = 0;
+        int end = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (!view->isColumnHidden(column)) {
+                ++visible;
+                end = std::max(end, header->sectionViewportPosition(column) + header->sectionSize(column));
+            }
+        }
+        QCOMPARE(visible, 7);
+        QVERIFY2(end <= view->viewport()->width(),
+                 qPrintable(QStringLiteral("columns end at %1 of %2").arg(end).arg(view->viewport()->width())));
     }
 
     void navigationHasItsItemsInOrder()

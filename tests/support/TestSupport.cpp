@@ -2,14 +2,19 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 namespace TestSupport
@@ -74,6 +79,33 @@ namespace TestSupport
                                .arg(label->height())
                                .arg(needed.width())
                                .arg(needed.height()));
+            }
+        }
+        for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(root) || button->text().isEmpty()) {
+                continue;
+            }
+            int available = button->width();
+            int needed = button->minimumSizeHint().width();
+            if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
+                if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+                    continue;
+                }
+                // A tool button's own minimum allows for a frame that auto-raised ones do not draw.
+                needed = tool->fontMetrics().horizontalAdvance(tool->text());
+            } else if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+                // The room inside the frame against the text and the picture beside it.
+                QStyleOptionButton option;
+                option.initFrom(push);
+                option.text = push->text();
+                option.icon = push->icon();
+                option.iconSize = push->iconSize();
+                available = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
+                needed = push->fontMetrics().horizontalAdvance(push->text())
+                         + (push->icon().isNull() ? 0 : push->iconSize().width() + 4);
+            }
+            if (available < needed || button->height() < button->fontMetrics().height()) {
+                cut.append(QStringLiteral("%1 (%2 of %3 wide)").arg(button->text()).arg(available).arg(needed));
             }
         }
         return cut;

@@ -27,6 +27,9 @@ namespace TestSupport
     /** The rows of `widget`, as it paints itself now, that hold dark pixels (its text on a light ground). */
     QList<int> inkRows(QWidget* widget);
 
-    /** The texts of the labels under `root`, shown with it, that are narrower or lower than their text needs. */
+    /**
+     * The texts of the labels and buttons under `root`, shown with it, that are narrower or lower than
+     * their text (and a button's picture) needs.
+     */
     QStringList cutLabels(QWidget* root);
 } // namespace TestSupport
