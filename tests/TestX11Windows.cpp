@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
@@ -98,24 +99,39 @@ private slots:
     void cleanup() { m_fixture.reset(); }
 
     // At the menu's first showing already, "Dışarı Aktar" opens its submenu beside the menu, clear of
-    // its own description, and shows an arrow that the items without a submenu lack.
+    // its own texts (on the menu's other side at the screen's edge), and shows an arrow that the items
+    // without a submenu lack.
+    void exportSubmenuOpensBesideTheMenu_data()
+    {
+        QTest::addColumn<bool>("atTheRightEdge");
+        QTest::newRow("room on the right") << false;
+        QTest::newRow("at the screen's right edge") << true;
+    }
+
     void exportSubmenuOpensBesideTheMenu()
     {
+        QFETCH(bool, atTheRightEdge);
         m_fixture->services().setTenders(FakeServices::makeTenders(3));
         FMAIN->GetTumListe();
         QMenu* menu = FMAIN->ppIhale;
         QMenu* submenu = FMAIN->btAktar->menu();
-        menu->popup(QPoint(200, 150));
+        const QRect screen = menu->screen()->availableGeometry();
+        const int x = atTheRightEdge ? screen.right() - menu->sizeHint().width() - 20 : screen.left() + 200;
+        menu->popup(QPoint(x, 150));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         auto* item = menu->findChild<QWidget*>(QStringLiteral("btAktarItem"));
         QVERIFY(item);
         QTest::mouseMove(item, item->rect().center());
         QVERIFY(waitFor([submenu] { return submenu->isVisible(); }));
         const auto* description = item->findChild<QLabel*>(QStringLiteral("description"));
-        const int textEnd = description->mapToGlobal(QPoint(description->sizeHint().width(), 0)).x();
-        QVERIFY2(
-            submenu->geometry().left() >= textEnd,
-            qPrintable(QStringLiteral("submenu at %1, text ends at %2").arg(submenu->geometry().left()).arg(textEnd)));
+        const QRect text(description->mapToGlobal(QPoint(0, 0)), description->sizeHint());
+        QVERIFY2(!submenu->geometry().intersects(text),
+                 qPrintable(QStringLiteral("submenu %1..%2, text %3..%4")
+                                .arg(submenu->geometry().left())
+                                .arg(submenu->geometry().right())
+                                .arg(text.left())
+                                .arg(text.right())));
+        QCOMPARE(submenu->geometry().left() > text.right(), !atTheRightEdge);
 
         QVERIFY(coloursRightOfTheTexts(item) > 1);
         QCOMPARE(coloursRightOfTheTexts(menu->findChild<QWidget*>(QStringLiteral("btDetayGosterItem"))), 1);
