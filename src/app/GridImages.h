@@ -4,9 +4,10 @@
 #include <QList>
 
 /**
- * The main window's image list imgGrid (24 × 24 at the main window's design density): 0–3 the tender types (goods,
- * works, services, consultancy), 4 "all", 5 date, 6 province, 7 legal scope, 8 status, 9 sort order, 10 a normal
- * record, 11 a favourite, 12 theme. Drawn here, so the program ships no picture files for them.
+ * The main window's image list imgGrid (24 × 24 at the window's design density): 0–3 the tender
+ * types (goods, works, services, consultancy), 4 "all", 5 date, 6 province, 7 legal scope, 8 status,
+ * 9 sort order, 10 a normal record, 11 a favourite, 12 theme. Drawn here, so the program ships no
+ * picture files for them.
  */
 namespace GridImages
 {

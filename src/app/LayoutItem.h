@@ -12,8 +12,9 @@ class QLabel;
  *
  * A caption left of its editor stands in one column with the window's other left captions, as wide
  * as the widest of them and at least captionWidth(); a short editor keeps a fixed width, a wide one
- * takes the row. Only the main window's result page has left captions: these widths are its design. A caption above its
- * editor makes the item at least as wide as itself; the editor takes the item's width.
+ * takes the row (only the main window's result page has left captions: these widths are its design).
+ * A caption above its editor makes the item at least as wide as itself; the editor takes the item's
+ * width.
  */
 class LayoutItem final : public QWidget
 {

@@ -12,6 +12,7 @@
 #include "app/UMAIN.h"
 #include "common/TextUtils.h"
 #include "platform/net/MemTable.h"
+#include "platform/ui/DesignScale.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FixedDialog.h"
 
@@ -19,13 +20,8 @@ TFDETAY* FDETAY = nullptr;
 
 namespace
 {
-    QFont fontOfHeight(int pixels, bool bold)
-    {
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(pixels);
-        font.setBold(bold);
-        return font;
-    }
+    // The window's sizes are design numbers at 96 pixels per inch, the program's own.
+    constexpr DesignScale design(DesignScale::kScreenPixelsPerInch);
 } // namespace
 
 TFDETAY::TFDETAY(QWidget* parent)
@@ -35,7 +31,7 @@ TFDETAY::TFDETAY(QWidget* parent)
     setWindowTitle(QStringLiteral("İhale Detayı"));
     FixedDialog::setUp(this);
     setFixedSize(799, 570);
-    setFont(fontOfHeight(11, false));
+    setFont(design.font(QStringLiteral("Tahoma"), 11));
 
     FDMemTable1 = new MemTable(this);
     FDMemTable1->setObjectName(QStringLiteral("FDMemTable1"));
@@ -45,7 +41,8 @@ TFDETAY::TFDETAY(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(2);
-    const QFont captionFont = fontOfHeight(15, true);
+    QFont captionFont = design.font(QStringLiteral("Tahoma"), 15);
+    captionFont.setBold(true);
 
     // Each item is its caption above its editor.
     const auto item = [&](QWidget* editor, const QString& caption, const char* name) {

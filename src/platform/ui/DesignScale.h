@@ -22,8 +22,6 @@ public:
     {
     }
 
-    constexpr int pixelsPerInch() const { return m_pixelsPerInch; }
-
     /** `design` pixels as whole logical pixels. */
     constexpr int pixels(int design) const
     {
@@ -31,9 +29,6 @@ public:
         const int half = m_pixelsPerInch / 2;
         return scaled >= 0 ? (scaled + half) / m_pixelsPerInch : -((-scaled + half) / m_pixelsPerInch);
     }
-
-    /** `design` pixels as logical pixels, unrounded. */
-    constexpr double exactPixels(double design) const { return design * kScreenPixelsPerInch / m_pixelsPerInch; }
 
     /** How many design pixels make one logical pixel: the device pixel ratio of a picture drawn in design pixels. */
     constexpr double designPixelsPerPixel() const { return double(m_pixelsPerInch) / kScreenPixelsPerInch; }
