@@ -46,18 +46,6 @@ namespace
         }
     };
 
-    QString output(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        if (!process.waitForFinished(10000)) {
-            process.kill();
-            process.waitForFinished();
-            return {};
-        }
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
     /** The program's viewable windows: those whose _NET_WM_PID is `pid` and whose map state is viewable. */
     QList<XWindow> viewableWindows(qint64 pid)
     {
@@ -68,18 +56,19 @@ namespace
             QRegularExpression::MultilineOption);
         static const QRegularExpression pidLine(QString::fromLatin1(R"re(_NET_WM_PID\(CARDINAL\) = (\d+))re"));
         QList<XWindow> windows;
-        const QString tree = output(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        const QString tree =
+            TestSupport::commandOutput(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
         for (auto match = line.globalMatch(tree); match.hasNext();) {
             const auto found = match.next();
             const QString id = found.captured(1);
-            const QString properties = output(
+            const QString properties = TestSupport::commandOutput(
                 QStringLiteral("xprop"),
                 {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_PID"), QStringLiteral("_NET_WM_WINDOW_TYPE")});
             const auto owner = pidLine.match(properties);
             if (!owner.hasMatch() || owner.captured(1).toLongLong() != pid) {
                 continue;
             }
-            const QString info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+            const QString info = TestSupport::commandOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
             if (!info.contains(QLatin1String("Map State: IsViewable"))) {
                 continue;
             }

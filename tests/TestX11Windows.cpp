@@ -24,22 +24,10 @@ using TestSupport::waitFor;
 
 namespace
 {
-    QString output(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        if (!process.waitForFinished(10000)) {
-            process.kill();
-            process.waitForFinished();
-            return {};
-        }
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
     /** The actions the window manager allows on `window`, as it announces them; empty until it manages it. */
     QString allowedActions(const QWidget* window)
     {
-        const QString line = output(
+        const QString line = TestSupport::commandOutput(
             QStringLiteral("xprop"),
             {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
         return line.contains(QLatin1String("_NET_WM_ACTION_")) ? line : QString();
@@ -47,7 +35,8 @@ namespace
 
     bool windowManagerRuns()
     {
-        return output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        return TestSupport::commandOutput(QStringLiteral("xprop"),
+                                          {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
             .contains(QLatin1String("window id"));
     }
 

@@ -27,6 +27,9 @@ namespace TestSupport
     /** The rows of `widget`, as it paints itself now, that hold dark pixels (its text on a light ground). */
     QList<int> inkRows(QWidget* widget);
 
+    /** What `program` writes to its standard output (empty when it does not end within ten seconds). */
+    QString commandOutput(const QString& program, const QStringList& arguments);
+
     /**
      * The texts of the labels and buttons under `root`, shown with it, that are narrower or lower than
      * their text (and a button's picture) needs.
