@@ -36,6 +36,8 @@ LargeMenuItem::LargeMenuItem(QWidgetAction* action, QMenu* menu)
     texts->addWidget(m_description);
     row->addLayout(texts, 1);
     refresh();
+    // A menu that closes under the cursor sends its item no leave event: each opening starts plain.
+    connect(menu, &QMenu::aboutToHide, this, [this] { setHighlighted(false); });
 }
 
 void LargeMenuItem::refresh()
@@ -50,8 +52,7 @@ void LargeMenuItem::refresh()
 void LargeMenuItem::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    setBackgroundRole(QPalette::Highlight);
-    setForegroundRole(QPalette::HighlightedText);
+    setHighlighted(true);
     if (QMenu* sub = m_action->menu()) {
         sub->popup(mapToGlobal(QPoint(width(), 0)));
     }
@@ -60,8 +61,13 @@ void LargeMenuItem::enterEvent(QEnterEvent* event)
 void LargeMenuItem::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    setBackgroundRole(QPalette::Window);
-    setForegroundRole(QPalette::WindowText);
+    setHighlighted(false);
+}
+
+void LargeMenuItem::setHighlighted(bool on)
+{
+    setBackgroundRole(on ? QPalette::Highlight : QPalette::Window);
+    setForegroundRole(on ? QPalette::HighlightedText : QPalette::WindowText);
 }
 
 void LargeMenuItem::mouseReleaseEvent(QMouseEvent* event)

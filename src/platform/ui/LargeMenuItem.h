@@ -29,6 +29,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void setHighlighted(bool on);
+
     QWidgetAction* m_action;
     QMenu* m_menu;
     QLabel* m_picture = nullptr;
