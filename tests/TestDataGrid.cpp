@@ -107,6 +107,10 @@ private slots:
             {"şanlı finds ŞANLIURFA", "ŞANLIURFA", "şanlı", true},
             {"ozu does not find ÖZÜ", "ÖZÜ", "ozu", false},
             {"ığdır does not find İĞDİR", "İĞDİR", "ığdır", false},
+            // Typed without Turkish letters: "I" stands for "İ" too.
+            {"ISTANBUL finds İSTANBUL", "İSTANBUL", "ISTANBUL", true},
+            {"Istanbul finds İstanbul", "İstanbul", "Istanbul", true},
+            {"IZMIR finds İzmir", "İzmir", "IZMIR", true},
         };
         // The desktop's language does not matter: the Turkish rules and the plain ones both apply.
         for (const char* locale : {"en_US", "tr_TR", "C"}) {
