@@ -124,6 +124,13 @@ private slots:
         QTest::newRow("no Item") << QByteArray(R"({"Items":[{"Image":"duyuru1.png"}]})") << 200 << 0 << QStringList()
                                  << 0;
         QTest::newRow("status 404") << list({item("duyuru1.png")}) << 404 << 0 << QStringList() << 0;
+        // A "." or ".." part would name another file on the host: a failure, asked for nowhere.
+        QTest::newRow("parent steps in a picture's name")
+            << list({item("duyuru1.png"), item("../../../duyuru2.png"), item("duyuru3.png")}) << 200 << 3
+            << QStringList{"duyuru1.png"} << 1;
+        QTest::newRow("a dot step in a picture's name")
+            << list({item("duyuru1.png"), item("alt/./duyuru2.png"), item("duyuru3.png")}) << 200 << 3
+            << QStringList{"duyuru1.png"} << 1;
     }
 
     void loading()
@@ -135,6 +142,11 @@ private slots:
         QVERIFY(load(body, status));
         QCOMPARE(FDUYURULAR->FDMemTable1->rowCount(), rows);
         QTEST(pictureRequests(), "requested");
+        // Nothing but the list and the pictures is asked of the host.
+        for (const RecordedRequest& request : m_services.requests(QStringLiteral("/"))) {
+            QVERIFY2(request.path == kList || request.path.startsWith(QStringLiteral("/Upd/mlt/bbImg/")),
+                     qPrintable(request.path));
+        }
         QCOMPARE(FDUYURULAR->imgColl.size(), slides);
         QCOMPARE(FDUYURULAR->dxImageSlider1->count(), slides);
         // One entry per row; only the rows whose picture loaded have theirs.

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -106,6 +107,10 @@ private slots:
             {"şanlı finds ŞANLIURFA", "ŞANLIURFA", "şanlı", true},
             {"ozu does not find ÖZÜ", "ÖZÜ", "ozu", false},
             {"ığdır does not find İĞDİR", "İĞDİR", "ığdır", false},
+            // Typed without Turkish letters: "I" stands for "İ" too.
+            {"ISTANBUL finds İSTANBUL", "İSTANBUL", "ISTANBUL", true},
+            {"Istanbul finds İstanbul", "İstanbul", "Istanbul", true},
+            {"IZMIR finds İzmir", "İzmir", "IZMIR", true},
         };
         // The desktop's language does not matter: the Turkish rules and the plain ones both apply.
         for (const char* locale : {"en_US", "tr_TR", "C"}) {
@@ -378,6 +383,60 @@ private slots:
         grid.setFont(font);
         QVERIFY2(qAbs(grid.view()->columnWidth(0) - 2 * width) <= 2,
                  qPrintable(QString::number(grid.view()->columnWidth(0))));
+    }
+
+    void filterRowAndButtonsFollowTheColumns_data()
+    {
+        QTest::addColumn<bool>("resize");
+        QTest::newRow("scrolled sideways") << false;
+        QTest::newRow("scrolled, then a column resized") << true;
+    }
+
+    void filterRowAndButtonsFollowTheColumns()
+    {
+        QFETCH(bool, resize);
+        QStandardItemModel model(3, 8);
+        DataGrid grid;
+        grid.setDataSource(&model);
+        for (int c = 0; c < 8; ++c) {
+            grid.view()->setColumnWidth(c, 120 + 10 * c);
+        }
+        grid.resize(500, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTableView* view = grid.view();
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
+        if (resize) {
+            view->setColumnWidth(view->columnAt(0), 200);
+        }
+        QVERIFY(view->horizontalHeader()->offset() > 0);
+        QApplication::processEvents();
+
+        DataGridHeader* header = grid.header();
+        int checked = 0;
+        for (int c = 0; c < 8; ++c) {
+            // The cells' left and right edges, and those of the column's editor and button, in the view.
+            const QRect cell = view->visualRect(view->model()->index(0, c)).translated(view->viewport()->pos());
+            if (cell.right() < 0 || cell.left() > view->viewport()->width()) {
+                continue;
+            }
+            const QRect editor(header->filterEditor(c)->mapTo(view, QPoint()), header->filterEditor(c)->size());
+            const QRect button(header->filterButton(c)->mapTo(view, QPoint()), header->filterButton(c)->size());
+            QVERIFY2(qAbs(editor.left() - cell.left()) <= 1 && qAbs(editor.right() - cell.right()) <= 1,
+                     qPrintable(QStringLiteral("column %1: editor %2..%3, cells %4..%5")
+                                    .arg(c)
+                                    .arg(editor.left())
+                                    .arg(editor.right())
+                                    .arg(cell.left())
+                                    .arg(cell.right())));
+            QVERIFY2(qAbs(button.right() - cell.right()) <= 1,
+                     qPrintable(QStringLiteral("column %1: button ends at %2, cells at %3")
+                                    .arg(c)
+                                    .arg(button.right())
+                                    .arg(cell.right())));
+            ++checked;
+        }
+        QVERIFY(checked >= 2);
     }
 
     void signalsTellWhetherTheFilterRowWasHit()

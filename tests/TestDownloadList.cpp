@@ -163,29 +163,36 @@ private slots:
         QTest::newRow("colon and dots are a name") << "/tmp/m"
                                                    << "rapor:2024..pdf"
                                                    << "/tmp/m/rapor:2024..pdf";
+        // The name and the engine's ".crdownload" behind it fit in 255 bytes: the name takes 244.
         const QString longStem(400, QLatin1Char('a'));
         QTest::newRow("long name keeps its extension")
             << "/tmp/m" << longStem + QStringLiteral(".pdf")
-            << QStringLiteral("/tmp/m/") + longStem.left(251) + QStringLiteral(".pdf");
-        // 2 bytes a letter: 125 letters and the extension fit in 255 bytes, a half letter never.
-        const QString turkish = QString(200, QChar(0x015F));
+            << QStringLiteral("/tmp/m/") + longStem.left(240) + QStringLiteral(".pdf");
+        QTest::newRow("name that fits only without the engine's suffix")
+            << "/tmp/m" << longStem.left(247) + QStringLiteral(".pdf")
+            << QStringLiteral("/tmp/m/") + longStem.left(240) + QStringLiteral(".pdf");
+        QTest::newRow("name that fits with the engine's suffix")
+            << "/tmp/m" << longStem.left(240) + QStringLiteral(".pdf")
+            << QStringLiteral("/tmp/m/") + longStem.left(240) + QStringLiteral(".pdf");
+        // 2 bytes a letter: 120 letters and the extension fit, a half letter never.
+        const QString turkish = QString(150, QChar(0x00C7));
         QTest::newRow("long name in letters of two bytes")
             << "/tmp/m" << turkish + QStringLiteral(".pdf")
-            << QStringLiteral("/tmp/m/") + turkish.left(125) + QStringLiteral(".pdf");
+            << QStringLiteral("/tmp/m/") + turkish.left(120) + QStringLiteral(".pdf");
         const QString emoji = QString::fromUtf8("\xF0\x9F\x93\x84"); // 4 bytes, two UTF-16 units
         QString emojis;
         for (int i = 0; i < 100; ++i) {
             emojis += emoji;
         }
         QString cutEmojis;
-        for (int i = 0; i < 62; ++i) {
+        for (int i = 0; i < 60; ++i) {
             cutEmojis += emoji;
         }
         QTest::newRow("long name in letters of four bytes")
             << "/tmp/m" << emojis + QStringLiteral(".pdf")
             << QStringLiteral("/tmp/m/") + cutEmojis + QStringLiteral(".pdf");
         QTest::newRow("long extension is cut with the name")
-            << "/tmp/m" << QStringLiteral("a.") + longStem << QStringLiteral("/tmp/m/a.") + longStem.left(253);
+            << "/tmp/m" << QStringLiteral("a.") + longStem << QStringLiteral("/tmp/m/a.") + longStem.left(242);
     }
 
     void targets()
@@ -194,7 +201,7 @@ private slots:
         QFETCH(QString, suggested);
         QFETCH(QString, expected);
         QCOMPARE(downloadTarget(folder, suggested), expected);
-        QVERIFY(QFile::encodeName(QFileInfo(expected).fileName()).size() <= 255);
+        QVERIFY(QFile::encodeName(QFileInfo(expected).fileName() + QStringLiteral(".crdownload")).size() <= 255);
     }
 
     void fileNameParts_data()

@@ -63,22 +63,26 @@ private slots:
         QCOMPARE(m_shown, (QStringList{"Tıklama başarısız", "Tıklama başarısız", "Zamanlayıcı hatası"}));
     }
 
-    // Without an observer the box itself comes up: an error message box with the text.
+    // Without an observer the box itself comes up: an error message box with the text, its button
+    // in the desktop's language (Turkish here, see main).
     void theBoxItself()
     {
         setErrorBoxObserver({});
         QString text;
+        QString button;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         TestSupport::onNextModal([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
             text = box->text();
             icon = box->icon();
+            button = box->button(QMessageBox::Ok)->text().remove(QLatin1Char('&'));
             box->accept();
         });
         showDefaultErrorBox(QStringLiteral("<b>Hata</b> metni"));
         QCOMPARE(text, QStringLiteral("<b>Hata</b> metni"));
         QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(button, QStringLiteral("Tamam"));
     }
 
 private:
@@ -87,6 +91,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    // A Turkish desktop.
+    qputenv("LC_ALL", "tr_TR.UTF-8");
+    qunsetenv("LANGUAGE");
     MeltoraApplication app(argc, argv);
     TestErrorBox test;
     return QTest::qExec(&test, argc, argv);

@@ -1,8 +1,5 @@
-#include <csignal>
 #include <memory>
 #include <optional>
-
-#include <sys/resource.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,6 +26,7 @@
 #include "platform/ui/ModalShade.h"
 #include "platform/ui/Skins.h"
 #include "support/ExportReaders.h"
+#include "support/FileSizeLimit.h"
 #include "support/MockClock.h"
 #include "support/TestSupport.h"
 
@@ -142,31 +140,6 @@ namespace
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     }
-
-    /** Files may grow only to `bytes` while it lives, as on a disk that is full (the signal ignored). */
-    class FileSizeLimit final
-    {
-    public:
-        explicit FileSizeLimit(rlim_t bytes)
-        {
-            getrlimit(RLIMIT_FSIZE, &m_old);
-            m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit = m_old;
-            limit.rlim_cur = bytes;
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ~FileSizeLimit()
-        {
-            setrlimit(RLIMIT_FSIZE, &m_old);
-            std::signal(SIGXFSZ, m_oldHandler);
-        }
-        FileSizeLimit(const FileSizeLimit&) = delete;
-        FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    private:
-        rlimit m_old{};
-        void (*m_oldHandler)(int) = nullptr;
-    };
 
     /** Types `path` into a save dialog with the file type `filter` chosen, and confirms it. */
     void choose(QWidget* modal, const QString& path, const QString& filter)
@@ -407,20 +380,25 @@ private slots:
     void failuresReachTheErrorBox_data()
     {
         QTest::addColumn<QString>("format");
-        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("room"); // bytes a file may take; -1: the folder is missing
         for (const char* format : {"xls", "xlsx", "pdf"}) {
-            QTest::addRow("%s, missing folder", format) << QString::fromLatin1(format) << false;
-            QTest::addRow("%s, full disk", format) << QString::fromLatin1(format) << true;
+            QTest::addRow("%s, missing folder", format) << QString::fromLatin1(format) << 300 << -1;
+            QTest::addRow("%s, full disk", format) << QString::fromLatin1(format) << 300 << 8 * 1024;
+            // Small enough to stay in the file's write buffer until the end.
+            QTest::addRow("%s, full disk, short list", format) << QString::fromLatin1(format) << 3 << 0;
         }
     }
 
     void failuresReachTheErrorBox()
     {
         QFETCH(QString, format);
-        QFETCH(bool, fullDisk);
-        // Enough rows of texts that do not compress to fill more than the disk has room for.
+        QFETCH(int, rows);
+        QFETCH(int, room);
+        const bool fullDisk = room >= 0;
+        // Texts that do not compress, so that many rows fill more than the disk has room for.
         QList<Tender> many;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < rows; ++i) {
             const QString noise = QString::fromLatin1(
                 QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha512).toHex());
             many.append({QStringLiteral("2025/%1").arg(200000 + i),
@@ -440,9 +418,9 @@ private slots:
         }
         const QString skin = FMAIN->cxGrid1DBTableView1->skinName();
         {
-            std::optional<FileSizeLimit> limit;
+            std::optional<TestSupport::FileSizeLimit> limit;
             if (fullDisk) {
-                limit.emplace(8 * 1024);
+                limit.emplace(room);
             }
             if (format == QLatin1String("pdf")) {
                 exportPdf(path, QStringLiteral("rbOtomatik"), true);

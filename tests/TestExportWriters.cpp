@@ -14,6 +14,7 @@
 #include "platform/export/XlsWriter.h"
 #include "platform/export/XlsxWriter.h"
 #include "support/ExportReaders.h"
+#include "support/FileSizeLimit.h"
 
 namespace
 {
@@ -367,6 +368,50 @@ private slots:
         QCOMPARE(read.value(QStringLiteral("rows")).toArray(),
                  QJsonArray({QJsonArray{QStringLiteral("A")}, QJsonArray{QStringLiteral("ğ")}}));
         QCOMPARE(read.value(QStringLiteral("log")).toString(), QString());
+    }
+
+    void diskFullAtTheLastByteKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("format");
+        // Not the XLSX writer: the limit would cut its library's own temporary files short first.
+        for (const char* format : {"xls", "pdf"}) {
+            QTest::newRow(format) << QString::fromLatin1(format);
+        }
+    }
+
+    void diskFullAtTheLastByteKeepsTheEarlierFile()
+    {
+        QFETCH(QString, format);
+        const ExportTable table = tenderTable(3, [](int r) { return QStringLiteral("Yol yapım işi %1").arg(r); });
+        const auto write = [&](const QString& path) {
+            return format == QLatin1String("pdf")
+                       ? PdfReport::write(table, reportSettings(PdfReport::Orientation::Automatic), path)
+                       : XlsWriter::write(table, path);
+        };
+        QTemporaryDir dir;
+        const QString measure = dir.filePath(QStringLiteral("measure.") + format);
+        QVERIFY(write(measure).ok());
+        const qint64 size = QFileInfo(measure).size();
+        QVERIFY(QFile::remove(measure));
+
+        const QString path = dir.filePath(QStringLiteral("liste.") + format);
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+        }
+        Status status;
+        {
+            // Room for all but the last byte: the write fails only where the file's buffer is flushed.
+            const TestSupport::FileSizeLimit limit(rlim_t(size - 1));
+            status = write(path);
+        }
+        QVERIFY(!status.ok());
+        QVERIFY2(status.error().contains(path), qPrintable(status.error()));
+        QCOMPARE(files(dir.path()), QStringList{QStringLiteral("liste.") + format});
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
     }
 
     void pdfReportPagesCarryHeaderFooterAndEveryRow()

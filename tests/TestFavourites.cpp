@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QStackedWidget>
@@ -14,6 +16,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/NavBar.h"
+#include "support/FileSizeLimit.h"
 
 using Encoding = FavouritesFile::Encoding;
 
@@ -369,15 +372,19 @@ private slots:
     {
         QTest::addColumn<QString>("blocker");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fullDisk");
         // Root may write anywhere, so the failures come from what stands in the way, not from permissions.
-        QTest::newRow("folder is a plain file") << QStringLiteral("folder") << QStringLiteral("folder/FavList.txt");
-        QTest::newRow("name is a folder") << QStringLiteral("FavList.txt/") << QStringLiteral("FavList.txt");
+        QTest::newRow("folder is a plain file")
+            << QStringLiteral("folder") << QStringLiteral("folder/FavList.txt") << false;
+        QTest::newRow("name is a folder") << QStringLiteral("FavList.txt/") << QStringLiteral("FavList.txt") << false;
+        QTest::newRow("full disk") << QStringLiteral("FavList.txt") << QStringLiteral("FavList.txt") << true;
     }
 
     void failedSaveReportsAndLeavesNoFile()
     {
         QFETCH(QString, blocker);
         QFETCH(QString, name);
+        QFETCH(bool, fullDisk);
 
         QTemporaryDir dir;
         if (blocker.endsWith(u'/')) {
@@ -389,13 +396,21 @@ private slots:
         FavouritesFile file(path);
         bool thrown = false;
         try {
+            std::optional<TestSupport::FileSizeLimit> limit;
+            if (fullDisk) {
+                limit.emplace(0);
+            }
             file.save({QStringLiteral("2024/1")});
         } catch (const MeltoraError& error) {
             thrown = true;
             QVERIFY2(error.message().contains(path), qPrintable(error.message()));
         }
         QVERIFY(thrown);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+        // What stood there is as it was, and no temporary file is left.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size(), 1);
+        if (!blocker.endsWith(u'/')) {
+            QCOMPARE(readAll(dir.filePath(blocker)), QByteArray("x"));
+        }
     }
 
 private:

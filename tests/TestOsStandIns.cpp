@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include "platform/os/DesktopEntry.h"
 #include "platform/os/Guid.h"
 #include "platform/os/Paths.h"
+#include "support/FileSizeLimit.h"
 
 namespace
 {
@@ -278,13 +281,31 @@ private slots:
         qputenv("HOME", oldHome);
     }
 
+    void autostartEntryFailsWhereItCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("a file where the folder should be") << false;
+        QTest::newRow("full disk") << true;
+    }
+
     void autostartEntryFailsWhereItCannotBeWritten()
     {
-        const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
-        writeFile(blocker, "a file where the folder should be");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker));
+        QFETCH(bool, fullDisk);
+        const QString config = m_dir.filePath(fullDisk ? QStringLiteral("config") : QStringLiteral("blocker"));
+        if (!fullDisk) {
+            writeFile(config, "a file where the folder should be");
+        }
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        std::optional<TestSupport::FileSizeLimit> limit;
+        if (fullDisk) {
+            limit.emplace(0);
+        }
         QVERIFY(!writeAutostartEntry(QStringLiteral("/opt/meltora/meltora")));
+        limit.reset();
         QVERIFY(!autostartEntryExists());
+        if (fullDisk) {
+            QCOMPARE(QDir(config + QStringLiteral("/autostart")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
     }
 
     void serviceAddresses()

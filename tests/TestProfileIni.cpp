@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
@@ -6,6 +8,7 @@
 
 #include "common/Error.h"
 #include "platform/ini/ProfileIni.h"
+#include "support/FileSizeLimit.h"
 
 namespace
 {
@@ -301,21 +304,36 @@ private slots:
     void failedWriteRaisesTheWindowsText_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing folder") << m_dir.filePath(QStringLiteral("none/Ayarlar.ini"));
-        QTest::newRow("path is a folder") << m_dir.path();
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("missing folder") << m_dir.filePath(QStringLiteral("none/Ayarlar.ini")) << false;
+        QTest::newRow("path is a folder") << m_dir.path() << false;
+        QTest::newRow("full disk") << m_dir.filePath(QStringLiteral("Ayarlar.ini")) << true;
     }
 
     void failedWriteRaisesTheWindowsText()
     {
         QFETCH(QString, path);
+        QFETCH(bool, fullDisk);
+        const QByteArray earlier = "[F]\r\nb=2\r\n";
+        if (fullDisk) {
+            writeAll(path, earlier);
+        }
         ProfileIni ini(path);
         try {
+            std::optional<TestSupport::FileSizeLimit> limit;
+            if (fullDisk) {
+                limit.emplace(0);
+            }
             ini.writeString(QStringLiteral("F"), QStringLiteral("a"), QStringLiteral("1"));
             QFAIL("the write did not fail");
         } catch (const MeltoraError& error) {
             QCOMPARE(error.message(), QStringLiteral("Unable to write to ") + path);
         }
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("none"))));
+        if (fullDisk) {
+            QCOMPARE(readAll(path), earlier);
+            QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Ayarlar.ini")});
+        }
     }
 
     void lineBreakInAValueIsRefused()

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
@@ -430,6 +431,48 @@ private slots:
         QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
         QCOMPARE(detail.size(), 2);
         QVERIFY(!FMAIN->ppIhale->isVisible());
+    }
+
+    void popupItemHighlightEndsWithTheMenu_data()
+    {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("closed by a click on the item") << true;
+        QTest::newRow("closed by Escape") << false;
+    }
+
+    // The item under the cursor when the menu closes gets no leave event; it must not open highlighted.
+    void popupItemHighlightEndsWithTheMenu()
+    {
+        QFETCH(bool, byClick);
+        QObject::disconnect(FMAIN->btDetayGoster, nullptr, FMAIN, nullptr);
+        m_fixture->services().setTenders(QJsonArray{tender(QStringLiteral("2026/7"), QStringLiteral("Yedi"))});
+        FMAIN->GetTumListe();
+        const auto highlighted = [] {
+            QStringList names;
+            for (QWidget* item : FMAIN->ppIhale->findChildren<QWidget*>(QRegularExpression(QStringLiteral("Item$")))) {
+                if (item->backgroundRole() == QPalette::Highlight) {
+                    names << item->objectName();
+                }
+            }
+            return names;
+        };
+        FMAIN->ppIhale->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(FMAIN->ppIhale));
+        auto* item = FMAIN->ppIhale->findChild<QWidget*>(QStringLiteral("btDetayGosterItem"));
+        QTest::mouseMove(item, item->rect().center());
+        QTRY_COMPARE(highlighted(), QStringList{QStringLiteral("btDetayGosterItem")});
+        if (byClick) {
+            QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+        } else {
+            QTest::keyClick(FMAIN->ppIhale, Qt::Key_Escape);
+        }
+        QVERIFY(!FMAIN->ppIhale->isVisible());
+
+        // Opened again away from the cursor: nothing is highlighted.
+        FMAIN->ppIhale->popup(QPoint(600, 400));
+        QVERIFY(QTest::qWaitForWindowExposed(FMAIN->ppIhale));
+        QCOMPARE(highlighted(), QStringList());
+        FMAIN->ppIhale->close();
     }
 
     // The large items draw their pictures beside their captions; the favourite command's follows its face.

@@ -544,6 +544,9 @@ private slots:
             << "Meltora-yok.bin" << false << "/Upd/mlt/Meltora-yok.bin" << 1 << QString() << 0;
         QTest::newRow("a name that needs encoding")
             << "Meltora 4 #1?%ş.bin" << false << "/Upd/mlt/Meltora 4 #1?%ş.bin" << 1 << QString() << 0;
+        // A "." or ".." part would name another file on the host: nothing is asked for.
+        QTest::newRow("parent steps") << "a b#c?d/../../x y.bin" << false << QString() << 0 << QString() << 0;
+        QTest::newRow("a dot step") << "./Meltora-imzasiz.bin" << false << QString() << 0 << QString() << 0;
         QTest::newRow("file-name part ..") << "alt/.." << false << QString() << 0 << QString() << 0;
         QTest::newRow("file-name part .") << "." << false << QString() << 0 << QString() << 0;
         QTest::newRow("no file-name part") << "alt/" << false << QString() << 0 << QString() << 0;
@@ -569,8 +572,9 @@ private slots:
         QCOMPARE(FUPDATE->eddurum->text(), succeeds ? QStringLiteral("Tamamlandı.") : QStringLiteral("Tamamlanamadı."));
         QCOMPARE(asked, succeeds);
 
+        // What is asked of the host, anywhere on it.
         QStringList paths;
-        for (const RecordedRequest& request : m_services.requests(QStringLiteral("/Upd/mlt/"))) {
+        for (const RecordedRequest& request : m_services.requests(QStringLiteral("/"))) {
             paths << request.path;
         }
         QCOMPARE(paths, requestPath.isEmpty() ? QStringList() : QStringList(QList<QString>(tries, requestPath)));

@@ -452,6 +452,23 @@ private slots:
         QLocale::setDefault(QLocale::c());
     }
 
+    void longNameIsCutSoThatTheEngineCanWriteIt()
+    {
+        auto window = openWindow();
+        lookUp(*window, QStringLiteral("2026/123456"), QStringLiteral("2026/123456"));
+        // The site suggests FakeSiteLongNameLetters × "Ç" + ".pdf"; the engine first writes the name
+        // with ".crdownload" behind it, which must fit the file system's 255 bytes too.
+        const DownloadRun run = download(
+            *window,
+            QStringLiteral("uzun"),
+            [](const QString& proposed) { return proposed; },
+            [](const TCefDownloadItem& i) { return i.IsComplete || i.IsCanceled || i.IsInterrupted; });
+        QVERIFY2(run.last.IsComplete, qPrintable(run.descriptions.join(QLatin1Char('|'))));
+        QCOMPARE(QFileInfo(run.proposed).size(), qint64(FakeSiteDocumentSize));
+        QCOMPARE(run.proposed, tempFolder() + QString(120, QChar(0x00C7)) + QStringLiteral(".pdf"));
+        QVERIFY(QFile::remove(run.proposed));
+    }
+
     void saveDialogIsFilledWithTheTarget()
     {
         auto window = openWindow();

@@ -8,6 +8,8 @@ run_packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-webengine-dev libgl-dev
     libxlsxwriter-dev qtkeychain-qt6-dev libsecret-1-0 libssl-dev libsimdjson-dev
     xdg-utils file fonts-dejavu-core
+    # Qt's own texts (file dialogs, standard buttons) in the desktop's language
+    qt6-translations-l10n
     # the PDF report's serif: metric-compatible with the one the report asks for by name
     fonts-liberation2
 )

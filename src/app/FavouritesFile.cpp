@@ -1,11 +1,11 @@
 #include "app/FavouritesFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include "common/Error.h"
+#include "common/SaveFile.h"
 
 namespace
 {
@@ -110,9 +110,8 @@ QStringList FavouritesFile::load()
 
 void FavouritesFile::save(const QStringList& lines) const
 {
-    QSaveFile file(m_path);
-    const QByteArray bytes = encode(lines, m_encoding);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw MeltoraError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, file.errorString()));
+    const Status saved = SaveFile::write(m_path, encode(lines, m_encoding));
+    if (!saved) {
+        throw MeltoraError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, saved.error()));
     }
 }

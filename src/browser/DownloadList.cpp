@@ -71,17 +71,19 @@ namespace DownloadList
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
             return QString::fromLatin1(FallbackFileName);
         }
-        if (QFile::encodeName(name).size() <= MaxFileNameBytes) {
+        // The engine writes to the name with its suffix first: without room for it, no file is written.
+        constexpr qsizetype maxBytes = MaxFileNameBytes - qsizetype(sizeof(EngineTemporarySuffix) - 1);
+        if (QFile::encodeName(name).size() <= maxBytes) {
             return name;
         }
         // Cut the stem, whole letters at a time, so that the extension still fits behind it.
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         QString extension = dot > 0 ? name.mid(dot) : QString();
-        if (QFile::encodeName(extension).size() >= MaxFileNameBytes) {
+        if (QFile::encodeName(extension).size() >= maxBytes) {
             extension.clear();
         }
         QString stem = name.left(name.size() - extension.size());
-        qsizetype room = MaxFileNameBytes - QFile::encodeName(extension).size();
+        qsizetype room = maxBytes - QFile::encodeName(extension).size();
         QString kept;
         for (qsizetype i = 0; i < stem.size();) {
             const qsizetype length = stem.at(i).isHighSurrogate() && i + 1 < stem.size() ? 2 : 1;

@@ -25,6 +25,9 @@ namespace DownloadList
     /** The longest file name, in bytes of the file system's encoding (NAME_MAX of Linux file systems). */
     inline constexpr qsizetype MaxFileNameBytes = 255;
 
+    /** What the engine puts behind a file's name while it downloads it; that name must fit too. */
+    inline constexpr char EngineTemporarySuffix[] = ".crdownload";
+
     /**
      * A byte count in the largest unit it exceeds, as "###0.##" formats it (up to two decimals, no
      * grouping, the default locale's decimal separator), a blank and the unit: 1536 → "1,5 KB" in tr_TR.
@@ -41,8 +44,9 @@ namespace DownloadList
 
     /**
      * A file name made of a site's suggestion that stays inside a folder: its last part after "/" or
-     * "\", without control characters and surrounding blanks, cut to MaxFileNameBytes with its
-     * extension kept; "indirilen" when nothing (or "." or "..") is left.
+     * "\", without control characters and surrounding blanks, cut with its extension kept so that
+     * it fits MaxFileNameBytes with EngineTemporarySuffix behind it; "indirilen" when nothing (or "."
+     * or "..") is left.
      */
     QString safeFileName(const QString& suggestedName);
 

@@ -46,7 +46,8 @@ document.getElementById('ara').addEventListener('click', function () {
   baslik.textContent = yil.value + '/' + no.value;
   sonuc.appendChild(baslik);
   [['ilan', 'ilan.pdf', 'İhale İlanı'], ['sartname', 'sartname.zip', 'İdari Şartname'],
-   ['kesik', 'kesik.pdf', 'Teknik Şartname'], ['yavas', 'yavas.pdf', 'Zeyilname']].forEach(function (d) {
+   ['kesik', 'kesik.pdf', 'Teknik Şartname'], ['yavas', 'yavas.pdf', 'Zeyilname'],
+   ['uzun', 'uzun.pdf', 'Ekler']].forEach(function (d) {
     var a = document.createElement('a');
     a.id = d[0];
     a.href = '/EKAP/Ortak/Dokuman/' + d[1];
@@ -129,22 +130,28 @@ parent.postMessage('acildi', '*');
         return bytes;
     }
 
-    void asAttachment(httplib::Response& res, const char* name)
+    /** The Content-Disposition of a plain attachment named `name`. */
+    std::string attachment(const std::string& name)
     {
-        res.set_header("Content-Disposition", std::string("attachment; filename=\"") + name + "\"");
+        return "attachment; filename=\"" + name + "\"";
+    }
+
+    void asAttachment(httplib::Response& res, const std::string& disposition)
+    {
+        res.set_header("Content-Disposition", disposition);
         res.set_header("Cache-Control", "no-store");
     }
 
     /**
-     * Answers with the document `name`, announcing FakeSiteDocumentSize bytes and sending them in
-     * pieces, each after `pause`; the connection drops once `breakAt` bytes are sent.
+     * Answers with a document of that Content-Disposition, announcing FakeSiteDocumentSize bytes and
+     * sending them in pieces, each after `pause`; the connection drops once `breakAt` bytes are sent.
      */
     void sendDocument(httplib::Response& res,
-                      const char* name,
+                      const std::string& disposition,
                       std::chrono::milliseconds pause,
                       std::size_t breakAt = FakeSiteDocumentSize)
     {
-        asAttachment(res, name);
+        asAttachment(res, disposition);
         res.set_content_provider(FakeSiteDocumentSize,
                                  "application/octet-stream",
                                  [pause, breakAt](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
@@ -184,10 +191,11 @@ void addFakeSiteRoutes(httplib::Server& server)
     server.Get("/EKAP/Ortak/Cerceve.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(FramePage, "text/html; charset=utf-8");
     });
-    server.Get("/EKAP/Ortak/Dokuman/ilan.pdf",
-               [](const httplib::Request&, httplib::Response& res) { sendDocument(res, "ilan.pdf", ChunkPause); });
+    server.Get("/EKAP/Ortak/Dokuman/ilan.pdf", [](const httplib::Request&, httplib::Response& res) {
+        sendDocument(res, attachment("ilan.pdf"), ChunkPause);
+    });
     server.Get("/EKAP/Ortak/Dokuman/sartname.zip", [](const httplib::Request&, httplib::Response& res) {
-        asAttachment(res, "sartname.zip");
+        asAttachment(res, attachment("sartname.zip"));
         res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
             if (offset >= std::size_t(FakeSiteDocumentSize)) {
                 sink.done();
@@ -199,9 +207,17 @@ void addFakeSiteRoutes(httplib::Server& server)
             return sink.write(bytes.data(), bytes.size());
         });
     });
-    server.Get("/EKAP/Ortak/Dokuman/yavas.pdf",
-               [](const httplib::Request&, httplib::Response& res) { sendDocument(res, "yavas.pdf", SlowChunkPause); });
+    server.Get("/EKAP/Ortak/Dokuman/yavas.pdf", [](const httplib::Request&, httplib::Response& res) {
+        sendDocument(res, attachment("yavas.pdf"), SlowChunkPause);
+    });
     server.Get("/EKAP/Ortak/Dokuman/kesik.pdf", [](const httplib::Request&, httplib::Response& res) {
-        sendDocument(res, "kesik.pdf", ChunkPause, std::size_t(FakeSiteDocumentSize) / 4);
+        sendDocument(res, attachment("kesik.pdf"), ChunkPause, std::size_t(FakeSiteDocumentSize) / 4);
+    });
+    server.Get("/EKAP/Ortak/Dokuman/uzun.pdf", [](const httplib::Request&, httplib::Response& res) {
+        std::string name;
+        for (int i = 0; i < FakeSiteLongNameLetters; ++i) {
+            name += "%C3%87"; // Ç, two bytes in UTF-8
+        }
+        sendDocument(res, "attachment; filename*=UTF-8''" + name + ".pdf", ChunkPause);
     });
 }

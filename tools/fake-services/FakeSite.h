@@ -22,8 +22,9 @@ namespace httplib
  * - "/EKAP/Ortak/Dokuman/ilan.pdf" (FakeSiteDocumentSize bytes, with a length),
  *   "/EKAP/Ortak/Dokuman/sartname.zip" (the same size, sent without a length),
  *   "/EKAP/Ortak/Dokuman/kesik.pdf" (announces the size, breaks off after a quarter) and
- *   "/EKAP/Ortak/Dokuman/yavas.pdf" (as ilan.pdf, over about six seconds): all sent in small pieces
- *   with pauses, so a download reports its progress.
+ *   "/EKAP/Ortak/Dokuman/yavas.pdf" (as ilan.pdf, over about six seconds) and
+ *   "/EKAP/Ortak/Dokuman/uzun.pdf" (as ilan.pdf, named FakeSiteLongNameLetters × "Ç" + ".pdf"): all
+ *   sent in small pieces with pauses, so a download reports its progress.
  */
 void addFakeSiteRoutes(httplib::Server& server);
 
@@ -31,3 +32,4 @@ void addFakeSiteRoutes(httplib::Server& server);
 void setFakeSiteSlowPageMs(int ms);
 
 inline constexpr int FakeSiteDocumentSize = 256 * 1024;
+inline constexpr int FakeSiteLongNameLetters = 150;

@@ -7,8 +7,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
+#include "common/SaveFile.h"
 #include "platform/export/ExportTable.h"
 
 namespace
@@ -107,17 +107,11 @@ namespace
             }
         }
     }
-} // namespace
 
-namespace PdfReport
-{
-    Status write(const ExportTable& table, const Settings& settings, const QString& path)
+    /** Draws the report into `device`; false when the writer could not paint on it. */
+    bool draw(const ExportTable& table, const PdfReport::Settings& settings, QIODevice& device)
     {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return Status::failure(ExportFiles::writeError(path, file.errorString()));
-        }
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&device);
         writer.setTitle(settings.title);
         writer.setCreator(QStringLiteral("Meltora"));
         const int resolution = writer.resolution();
@@ -126,8 +120,9 @@ namespace PdfReport
         const QFontMetricsF report(settings.reportFont, &writer);
         measure(layout, table, report);
         const double portraitWidth = millimetres(210.0 - 2 * settings.marginMm, resolution);
-        const bool landscape = settings.orientation == Orientation::Landscape
-                               || (settings.orientation == Orientation::Automatic && layout.tableWidth > portraitWidth);
+        const bool landscape =
+            settings.orientation == PdfReport::Orientation::Landscape
+            || (settings.orientation == PdfReport::Orientation::Automatic && layout.tableWidth > portraitWidth);
         const QPageLayout::Orientation orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0)));
         const QSizeF pageMm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
@@ -151,7 +146,7 @@ namespace PdfReport
 
         QPainter painter;
         if (!painter.begin(&writer)) {
-            return Status::failure(ExportFiles::writeError(path, file.errorString()));
+            return false;
         }
         const double tableLeft = layout.margin + (printableWidth - layout.tableWidth * layout.scale) / 2;
         const double contentWidth = layout.page.width() - 2 * layout.margin;
@@ -195,9 +190,17 @@ namespace PdfReport
             }
             painter.restore();
         }
-        painter.end();
-        if (!file.commit()) {
-            return Status::failure(ExportFiles::writeError(path, file.errorString()));
+        return painter.end();
+    }
+} // namespace
+
+namespace PdfReport
+{
+    Status write(const ExportTable& table, const Settings& settings, const QString& path)
+    {
+        const Status saved = SaveFile::write(path, [&](QIODevice& device) { return draw(table, settings, device); });
+        if (!saved) {
+            return Status::failure(ExportFiles::writeError(path, saved.error()));
         }
         return {};
     }

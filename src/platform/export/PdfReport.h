@@ -43,7 +43,7 @@ namespace PdfReport
      * their content; a table wider than the page is scaled down to the page's width; the table is
      * centred. The header row is shaded grey; picture columns show their pictures, with transparency.
      *
-     * The file is written through a QSaveFile: a failed write leaves no partial file and an earlier
+     * The file is written all or nothing (SaveFile): a failed write leaves no partial file and an earlier
      * file of that name untouched.
      * @return success, or the error text
      */

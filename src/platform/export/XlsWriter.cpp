@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QHash>
-#include <QSaveFile>
 
+#include "common/SaveFile.h"
 #include "platform/export/CompoundFile.h"
 #include "platform/export/ExportTable.h"
 #include "platform/export/LittleEndian.h"
@@ -477,14 +477,11 @@ namespace XlsWriter
         }
 
         const QByteArray stream = workbookStream(table);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return Status::failure(ExportFiles::writeError(path, file.errorString()));
-        }
-        if (!CompoundFile::write(file, QStringLiteral("Workbook"), stream) || !file.commit()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return Status::failure(ExportFiles::writeError(path, reason));
+        const Status saved = SaveFile::write(path, [&stream](QIODevice& device) {
+            return CompoundFile::write(device, QStringLiteral("Workbook"), stream);
+        });
+        if (!saved) {
+            return Status::failure(ExportFiles::writeError(path, saved.error()));
         }
         return {};
     }

@@ -18,7 +18,7 @@ namespace XlsWriter
      * the columns as wide as the table gives.
      *
      * A table that does not fit one sheet is refused before anything is written. The file is written
-     * through a QSaveFile, so a failed write leaves no partial file and an earlier one untouched.
+     * all or nothing (SaveFile), so a failed write leaves no partial file and an earlier one untouched.
      * @return success, or the error text
      */
     Status write(const ExportTable& table, const QString& path);

@@ -7,9 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "common/Error.h"
+#include "common/SaveFile.h"
 
 namespace
 {
@@ -303,8 +303,7 @@ namespace
 
     void save(const QString& path, const QByteArray& bytes)
     {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (!SaveFile::write(path, bytes)) {
             writeFailed(path);
         }
     }

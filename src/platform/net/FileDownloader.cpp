@@ -68,21 +68,18 @@ Status FileDownloader::start(const QUrl& url, const QString& localFile)
 
     QString refusal;
     const QString scheme = url.scheme().toLower();
+    m_file.setFileName(localFile);
     if (!url.isValid() || url.host().isEmpty()
         || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         refusal = QStringLiteral("Not a web address: %1").arg(url.toString());
-    } else {
-        m_file.setFileName(localFile);
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
-            refusal = QStringLiteral("Cannot write %1: %2").arg(localFile, m_file.errorString());
-        }
+    } else if (!m_file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
+        refusal = QStringLiteral("Cannot write %1: %2").arg(localFile, m_file.errorString());
     }
     if (!refusal.isEmpty()) {
-        // Ends as every download does: later, with its status and its completion.
+        // Ends as every download does: later, with its status and its completion, the local file removed.
         QTimer::singleShot(0, this, [this, refusal] {
             m_error = refusal;
-            setStatus(ProcessStatus::Failed);
-            emit completed();
+            finish(ProcessStatus::Failed);
         });
         return Status();
     }

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "common/SaveFile.h"
 #include "platform/os/DesktopEntry.h"
 #include "platform/os/Paths.h"
 
@@ -33,12 +33,7 @@ bool writeAutostartEntry(const QString& executable)
                                         "Exec=%1\n"
                                         "Terminal=false\n")
                              .arg(quotedDesktopExec(QFileInfo(program).absoluteFilePath()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    return SaveFile::write(path, text.toUtf8()).ok();
 }
 
 bool deleteAutostartEntry()

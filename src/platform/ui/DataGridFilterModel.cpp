@@ -14,6 +14,16 @@ namespace
         static const QLocale locale(QLocale::Turkish, QLocale::Turkey);
         return locale;
     }
+
+    /**
+     * Plain case folding, "İ" folding to a bare "i" (not to "i" and a combining dot): what a keyboard
+     * without Turkish letters types, "ISTANBUL", finds "İSTANBUL".
+     */
+    QString plainFolded(QString text)
+    {
+        text.replace(QChar(0x0130), QLatin1Char('i'));
+        return text.toCaseFolded();
+    }
 } // namespace
 
 DataGridFilterModel::DataGridFilterModel(QObject* parent)
@@ -63,7 +73,7 @@ void DataGridFilterModel::setFilterRowText(int column, const QString& text)
     if (text.isEmpty()) {
         m_rowTexts.remove(column);
     } else {
-        m_rowTexts.insert(column, {text, turkish().toLower(text), text.toCaseFolded()});
+        m_rowTexts.insert(column, {text, turkish().toLower(text), plainFolded(text)});
     }
     invalidateFilter();
 }
@@ -147,7 +157,7 @@ bool DataGridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sou
         const QString text = source->index(sourceRow, it.key()).data(Qt::DisplayRole).toString();
         // Either folding may be the one the text was typed with: "izmir" finds "İZMİR" by the Turkish
         // rules, "isparta" finds "ISPARTA" by the plain ones.
-        if (!turkish().toLower(text).contains(it->turkishFolded) && !text.toCaseFolded().contains(it->plainFolded)) {
+        if (!turkish().toLower(text).contains(it->turkishFolded) && !plainFolded(text).contains(it->plainFolded)) {
             return false;
         }
     }

@@ -91,7 +91,8 @@ void DataGridHeader::rebuildEditors()
     const int sections = count();
     while (m_editors.size() < sections) {
         const int logical = int(m_editors.size());
-        auto* editor = new QLineEdit(this);
+        // On the viewport, which the header scrolls sideways with the cells: its children move with it.
+        auto* editor = new QLineEdit(viewport());
         editor->setObjectName(QStringLiteral("filterRow%1").arg(logical));
         editor->setClearButtonEnabled(true);
         editor->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -104,7 +105,7 @@ void DataGridHeader::rebuildEditors()
         });
         m_editors.append(editor);
 
-        auto* button = new QToolButton(this);
+        auto* button = new QToolButton(viewport());
         button->setObjectName(QStringLiteral("columnFilter%1").arg(logical));
         button->setAutoRaise(true);
         button->setText(QStringLiteral("▼"));

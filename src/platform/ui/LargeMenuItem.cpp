@@ -44,6 +44,8 @@ LargeMenuItem::LargeMenuItem(QWidgetAction* action, QMenu* menu)
     texts->addWidget(m_description);
     m_row->addLayout(texts, 1);
     refresh();
+    // A menu that closes under the cursor sends its item no leave event: each opening starts plain.
+    connect(menu, &QMenu::aboutToHide, this, [this] { setHighlighted(false); });
 }
 
 void LargeMenuItem::refresh()
@@ -88,8 +90,7 @@ void LargeMenuItem::paintEvent(QPaintEvent* event)
 void LargeMenuItem::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    setBackgroundRole(QPalette::Highlight);
-    setForegroundRole(QPalette::HighlightedText);
+    setHighlighted(true);
     if (m_action->menu()) {
         openSubmenu();
     }
@@ -98,8 +99,13 @@ void LargeMenuItem::enterEvent(QEnterEvent* event)
 void LargeMenuItem::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    setBackgroundRole(QPalette::Window);
-    setForegroundRole(QPalette::WindowText);
+    setHighlighted(false);
+}
+
+void LargeMenuItem::setHighlighted(bool on)
+{
+    setBackgroundRole(on ? QPalette::Highlight : QPalette::Window);
+    setForegroundRole(on ? QPalette::HighlightedText : QPalette::WindowText);
 }
 
 void LargeMenuItem::mouseReleaseEvent(QMouseEvent* event)

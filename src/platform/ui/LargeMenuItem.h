@@ -33,6 +33,7 @@ protected:
 private:
     int arrowSize() const;
     void openSubmenu();
+    void setHighlighted(bool on);
 
     QWidgetAction* m_action;
     QMenu* m_menu;

@@ -1,10 +1,19 @@
 #include "platform/ui/MeltoraApplication.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 #include "platform/ui/ErrorBox.h"
 
 MeltoraApplication::MeltoraApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    if (m_qtTranslations.load(QLocale::system(),
+                              QStringLiteral("qt"),
+                              QStringLiteral("_"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&m_qtTranslations);
+    }
 }
 
 bool MeltoraApplication::notify(QObject* receiver, QEvent* event)
